@@ -1,0 +1,38 @@
+// Runs the actions of every node: steps them each frame, removes finished ones (calling their
+// stop hook once), pauses and resumes them with their node.
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ~ActionManager();
+    // Starts `action` on `target` (retained until it finishes or is removed).
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t numberOfRunningActionsInTarget(const Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    // Steps every running action by dt.
+    void update(float dt);
+    size_t actionCount() const;
+
+private:
+    struct Entry;
+    Entry* entryFor(const Node* target) const;
+    std::unordered_map<const Node*, Entry*> entries_;
+    std::vector<const Node*> order_;   // targets in the order they first ran an action
+    bool updating_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace engine {
+namespace {
+LogSink g_sink;
+bool g_stderr = true;
+size_t g_count = 0;
+}  // namespace
+
+void logLine(const std::string& text) {
+    ++g_count;
+    if (g_stderr) std::fprintf(stderr, "[pennyfield] %s\n", text.c_str());
+    if (g_sink) g_sink(text);
+}
+
+void log(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    va_list ap2;
+    va_copy(ap2, ap);
+    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    va_end(ap);
+    std::vector<char> buf(n > 0 ? size_t(n) + 1 : 1);
+    std::vsnprintf(buf.data(), buf.size(), fmt, ap2);
+    va_end(ap2);
+    logLine(std::string(buf.data()));
+}
+
+LogSink setLogSink(LogSink sink) {
+    LogSink old = std::move(g_sink);
+    g_sink = std::move(sink);
+    return old;
+}
+
+void setLogToStderr(bool on) { g_stderr = on; }
+size_t logCount() { return g_count; }
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// The director: owns the running scene, the frame step (input, timers, actions, scene switch,
+// drawing, release pool), the design resolution with exact fit, and the engine's services.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/action/ActionManager.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/math/Math.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/time/Scheduler.h"
+
+namespace engine {
+
+class Scene;
+class TransitionScene;
+
+class Director {
+public:
+    static Director& instance();
+    // Tears everything down (tests call it between cases): scenes, timers, actions, textures.
+    void reset();
+
+    // --- services ---------------------------------------------------------------------------
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actions_; }
+    TouchDispatcher& getTouchDispatcher() { return touches_; }
+    TextureCache& getTextureCache() { return *textureCache_; }
+    // The backend in use; a null renderer until a host sets one.
+    Renderer& getRenderer() { return *renderer_; }
+    void setRenderer(std::unique_ptr<Renderer> renderer);
+
+    // --- geometry ---------------------------------------------------------------------------
+    // The drawing surface in pixels.
+    void setFrameSize(int width, int height);
+    Size getFrameSize() const { return frameSize_; }
+    // The design resolution, shown with exact fit: each axis stretched on its own.
+    void setDesignResolutionSize(float width, float height);
+    Size getWinSize() const { return designSize_; }
+    Size getVisibleSize() const { return designSize_; }
+    Vec2 getVisibleOrigin() const { return {}; }
+    // View pixels (y down) → world design points (y up), and back.
+    Vec2 convertToGL(const Vec2& view) const;
+    Vec2 convertToUI(const Vec2& world) const;
+
+    // --- scenes -----------------------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    // Replaces the running scene at the end of this frame (no stack).
+    void replaceScene(Scene* scene);
+    // Replaces through a transition scene that wraps the incoming one.
+    void replaceScene(TransitionScene* transition);
+    Scene* getRunningScene() const { return running_; }
+    // The screen scene shown or being revealed (the incoming one during a transition).
+    Scene* getContentScene() const;
+    bool isInTransition() const;
+    // Called with every scene that starts running: (scene, transition name, duration).
+    using SceneObserver = std::function<void(Scene*, const std::string&, float)>;
+    void setSceneObserver(SceneObserver obs) { sceneObserver_ = std::move(obs); }
+
+    // --- the frame --------------------------------------------------------------------------
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    // Drawing loop switch (the app in the background stops it).
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Pauses timers and actions of everything (drawing continues).
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+
+    // Input, queued and delivered at the start of the next frame.
+    void queueTouches(TouchPhase phase, std::vector<TouchDispatcher::Point> points);
+    void queueBackKey();
+
+    // One frame: deliver input, run timers and actions for dt, switch scenes, draw (if animating
+    // and drawing is enabled), drain the release pool.
+    void mainLoop(float dt);
+    // Draws the current scene into the current renderer target (used by mainLoop and screenshots).
+    void drawScene();
+    // Set false to skip drawing (logic-only runs); default true.
+    void setDrawingEnabled(bool on) { drawing_ = on; }
+    // Colour the frame is cleared to.
+    void setClearColor(const Color4F& c) { clearColor_ = c; }
+
+    uint64_t getFrameCount() const { return frames_; }
+    // Game seconds run so far (sum of dt).
+    double getTotalTime() const { return totalTime_; }
+    float getDeltaTime() const { return lastDt_; }
+
+    // Called by TransitionScene when it ends: the incoming scene becomes the running scene.
+    void finishTransition(TransitionScene* t, Scene* incoming);
+
+private:
+    Director();
+    void applyPendingScene();
+    void setRunning(Scene* scene, const std::string& transition, float duration);
+
+    Scheduler scheduler_;
+    ActionManager actions_;
+    TouchDispatcher touches_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<TextureCache> textureCache_;
+    Size frameSize_{1024, 768};
+    Size designSize_{1024, 768};
+    Scene* running_ = nullptr;
+    Scene* pending_ = nullptr;
+    SceneObserver sceneObserver_;
+    double interval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    bool paused_ = false;
+    bool drawing_ = true;
+    Color4F clearColor_{0, 0, 0, 1};
+    uint64_t frames_ = 0;
+    double totalTime_ = 0;
+    float lastDt_ = 0;
+    struct QueuedInput {
+        bool back = false;
+        TouchPhase phase = TouchPhase::Began;
+        std::vector<TouchDispatcher::Point> points;
+    };
+    std::deque<QueuedInput> input_;
+};
+
+}  // namespace engine

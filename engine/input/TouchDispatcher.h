@@ -1,0 +1,65 @@
+// Delivers touch events: first to claiming handlers (menus) in priority order, which may swallow,
+// then, as sets, to every touch-enabled layer of the running scene. Also delivers the back key.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+class Node;
+class Layer;
+
+// A handler that claims single touches (menus, scroll views, the game's own buttons).
+struct ClaimingHandler {
+    Node* node = nullptr;          // the node it belongs to; active only while the node runs
+    int priority = 0;              // lower first; equal priorities go front-most node first
+    bool swallows = true;          // a claimed touch is taken from what later handlers and layers see
+    std::function<bool(Touch*)> began;   // true claims the touch
+    std::function<void(Touch*)> moved, ended, cancelled;
+};
+
+class TouchDispatcher {
+public:
+    // Registers a claiming handler; returns an id for removal.
+    int addClaimingHandler(ClaimingHandler handler);
+    void removeClaimingHandler(int id);
+    void removeHandlersOf(Node* node);
+
+    // Only the first finger down is delivered while multi-touch is off.
+    void setMultipleTouchEnabled(bool on) { multiTouch_ = on; }
+    bool isMultipleTouchEnabled() const { return multiTouch_; }
+    // Drops input while a transition runs (set by the director).
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+
+    // One touch event: ids with view positions (pixels, y down). `toWorld` maps view to design points.
+    struct Point { int id; Vec2 view; };
+    void dispatch(TouchPhase phase, const std::vector<Point>& points, const std::function<Vec2(Vec2)>& toWorld,
+                  Node* scene);
+    // Back key to every keypad-enabled layer of the scene.
+    void dispatchBack(Node* scene);
+    // Forgets every touch in flight (scene replaced).
+    void reset();
+
+    size_t activeTouches() const { return touches_.size(); }
+
+private:
+    struct Active {
+        Touch* touch;
+        std::vector<int> claimers;  // handler ids that claimed it
+        bool swallowed = false;
+    };
+    std::map<int, ClaimingHandler> handlers_;
+    std::map<int, Active> touches_;
+    int nextId_ = 1;
+    bool multiTouch_ = true;
+    bool enabled_ = true;
+    int firstFinger_ = -1;
+    bool dispatching_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// A decoded RGBA8 picture in memory: loading PNG files, saving PNG with or without alpha.
+// Rows run top to bottom. A failed load returns an empty image and logs one line naming the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Image {
+public:
+    Image() = default;
+    Image(int w, int h);  // transparent black
+
+    // Loads a PNG (or any format SDL2_image reads). Empty image and one log line on failure.
+    static Image load(const std::string& path);
+    // Writes a PNG; withAlpha false writes RGB (alpha dropped). False and one log line on failure.
+    bool savePNG(const std::string& path, bool withAlpha) const;
+
+    bool valid() const { return width_ > 0 && height_ > 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool premultiplied() const { return premultiplied_; }
+    // Multiplies colour by alpha in place (once).
+    void premultiply();
+    // Divides colour by alpha in place (once); used before saving a framebuffer read-back.
+    void unpremultiply();
+    // Mirrors rows (framebuffers read bottom row first).
+    void flipVertical();
+
+    uint8_t* data() { return pixels_.data(); }
+    const uint8_t* data() const { return pixels_.data(); }
+    // RGBA of one pixel, (0,0) top left. Out of range reads as all zero.
+    uint32_t pixel(int x, int y) const;
+    void setPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+private:
+    int width_ = 0, height_ = 0;
+    bool premultiplied_ = false;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+// The renderer interface: a front end that nodes submit quads and triangles to, in design points.
+// Backends: GLES2 (batches consecutive draws of one texture and blend function) and null (counts only).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/math/Math.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Types.h"
+
+namespace engine {
+
+struct RenderStats {
+    uint32_t drawCalls = 0;      // draw calls issued in the last frame
+    uint32_t quads = 0;          // quads submitted in the last frame
+    size_t textureBytes = 0;     // bytes held by live textures of this renderer
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Makes a texture from a decoded picture (premultiplied on upload if it is not). Null on failure.
+    virtual std::shared_ptr<Texture> createTexture(const Image& image, const std::string& name) = 0;
+    // Makes a texture that can be drawn into, cleared to transparent. Null on failure.
+    virtual std::shared_ptr<Texture> createRenderTarget(int width, int height) = 0;
+
+    // Starts a frame on the window's framebuffer: viewport in pixels, showing design (0,0)-(design)
+    // stretched over it (exact fit), cleared to `clear`.
+    virtual void beginFrame(int viewportWidth, int viewportHeight, const Size& design, const Color4F& clear) = 0;
+    // Flushes what is batched; the frame's stats are complete after this.
+    virtual void endFrame() = 0;
+
+    // Redirects drawing into a render target whose design space is `projection` (usually its pixel size).
+    // Targets nest; clip rectangles are per target.
+    virtual void pushTarget(Texture* target, const Size& projection) = 0;
+    virtual void popTarget() = 0;
+    // Clears the current target (or the frame) to a colour.
+    virtual void clear(const Color4F& color) = 0;
+
+    // Submits quads; `texture` null draws them in plain vertex colour.
+    virtual void drawQuads(const Texture* texture, const Quad* quads, size_t count, const BlendFunc& blend) = 0;
+    // Submits an indexed triangle list (skeleton attachments, radial wipes).
+    virtual void drawTriangles(const Texture* texture, const Vertex* vertices, size_t vertexCount,
+                               const uint16_t* indices, size_t indexCount, const BlendFunc& blend) = 0;
+
+    // Restricts drawing to a rectangle in the current design space, intersected with the current clip.
+    virtual void pushClip(const Rect& rect) = 0;
+    virtual void popClip() = 0;
+
+    // Issues what is batched now (before reading pixels or switching state outside the renderer).
+    virtual void flush() = 0;
+    // Reads the current target (or the frame) into an image, top row first, premultiplied RGBA.
+    // False when the backend has no pixels (null renderer).
+    virtual bool readPixels(Image& out) = 0;
+
+    // Rebuilds shaders and cached GL state after the host re-created its drawing surface.
+    virtual void invalidateDeviceState() = 0;
+
+    virtual RenderStats stats() const = 0;
+    // True for backends that really draw (pixel tests skip otherwise).
+    virtual bool drawsPixels() const = 0;
+};
+
+// The GLES2 backend; needs a current GLES2 context. Null if shaders fail to build.
+std::unique_ptr<Renderer> createGLES2Renderer();
+// The null backend: draws nothing, keeps texture sizes, counts draw calls exactly as GLES2 batches them.
+std::unique_ptr<Renderer> createNullRenderer();
+
+}  // namespace engine

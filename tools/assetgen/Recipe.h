@@ -1,0 +1,32 @@
+// How the asset generator knows what to make: each recipe names one output file, the text that
+// determines its content (its parameters), and the function that writes it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+struct Recipe {
+    std::string file;  // output path relative to the assets folder ("Sheep_body.png", "fonts/arial.ttf")
+    std::string key;   // parameters of the recipe; a change of key (or of its source file) regenerates it
+    std::function<bool(const std::string& fullPath)> make;  // writes the file; false on failure
+};
+
+using Provider = std::function<void(std::vector<Recipe>&)>;
+
+// Registers a provider of recipes; `source` is the file it lives in (its text is part of every key).
+bool registerProvider(const char* source, Provider provider);
+
+// Runs a program with arguments (no shell, so names with spaces or quotes are safe). True on exit 0.
+bool runProgram(const std::vector<std::string>& argv);
+
+// The source tree and the output folder, as given on the command line.
+const std::string& sourceDir();
+const std::string& outputDir();
+
+}  // namespace assetgen
+
+// Put one of these at namespace scope in each recipe source file.
+#define ASSETGEN_PROVIDER(fn) static const bool assetgen_registered_##fn = assetgen::registerProvider(__FILE__, fn)
