@@ -1,7 +1,10 @@
 // The asset generator: makes every picture, sound, skeleton, particle file, font and string table
 // from the recipes compiled into it. Only recipes whose key or source changed are made again.
 //
-//   assetgen --out DIR --src SOURCE_DIR [--jobs N] [--force] [--only SUBSTRING] [--list]
+//   assetgen --out DIR --src SOURCE_DIR [--jobs N] [--force] [--only SUBSTRING] [--list] [--list-sizes]
+//
+// --list prints every output file; --list-sizes prints "file WxH" for every picture recipe.
+// After the recipes, <out>/contact-sheet.png shows every PNG of the output folder with its name.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +19,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <algorithm>
+#include <cairo.h>
 
 #include "Recipe.h"
 
@@ -84,13 +90,82 @@ bool runProgram(const std::vector<std::string>& argv) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Every PNG under the output folder, scaled into a grid of cells with its name underneath.
+bool makeContactSheet(const std::string& outDir) {
+    std::vector<std::string> files;
+    for (auto& e : fs::recursive_directory_iterator(outDir)) {
+        if (!e.is_regular_file() || e.path().extension() != ".png") continue;
+        std::string rel = fs::relative(e.path(), outDir).string();
+        if (rel == "contact-sheet.png" || rel.rfind(".hashes", 0) == 0) continue;
+        files.push_back(rel);
+    }
+    std::sort(files.begin(), files.end());
+    const int cell = 160, label = 26, cols = 12;
+    int rows = std::max<int>(1, int((files.size() + cols - 1) / cols));
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cell, rows * (cell + label));
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.82, 0.84, 0.86);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    for (size_t i = 0; i < files.size(); ++i) {
+        double x = double(i % cols) * cell, y = double(i / cols) * (cell + label);
+        // A checker behind each picture so transparency and white shapes both show.
+        for (int cy = 0; cy < cell; cy += 16)
+            for (int cx = 0; cx < cell; cx += 16) {
+                bool dark = ((cx + cy) / 16) % 2;
+                cairo_set_source_rgb(cr, dark ? 0.72 : 0.78, dark ? 0.74 : 0.80, dark ? 0.76 : 0.82);
+                cairo_rectangle(cr, x + cx, y + cy, 16, 16);
+                cairo_fill(cr);
+            }
+        cairo_surface_t* img = cairo_image_surface_create_from_png((outDir + "/" + files[i]).c_str());
+        if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {
+            int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+            double k = std::min(1.0, std::min(double(cell - 8) / w, double(cell - 8) / h));
+            cairo_save(cr);
+            cairo_translate(cr, x + (cell - w * k) / 2, y + (cell - h * k) / 2);
+            cairo_scale(cr, k, k);
+            cairo_set_source_surface(cr, img, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        } else {
+            cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
+            cairo_rectangle(cr, x + 4, y + 4, cell - 8, cell - 8);
+            cairo_fill(cr);
+        }
+        cairo_surface_destroy(img);
+        // The name, shrunk to fit the cell.
+        std::string name = files[i];
+        double size = 11;
+        cairo_set_font_size(cr, size);
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, name.c_str(), &ext);
+        if (ext.x_advance > cell - 4) {
+            size *= (cell - 4) / ext.x_advance;
+            cairo_set_font_size(cr, size);
+            cairo_text_extents(cr, name.c_str(), &ext);
+        }
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, x, y + cell, cell, label);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+        cairo_move_to(cr, x + (cell - ext.x_advance) / 2, y + cell + label * 0.65);
+        cairo_show_text(cr, name.c_str());
+    }
+    cairo_destroy(cr);
+    bool ok = cairo_surface_write_to_png(sheet, (outDir + "/contact-sheet.png").c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(sheet);
+    if (!ok) std::fprintf(stderr, "assetgen: cannot write the contact sheet\n");
+    return ok;
+}
+
 }  // namespace assetgen
 
 int main(int argc, char** argv) {
     using namespace assetgen;
     namespace fs = std::filesystem;
     int jobs = int(std::thread::hardware_concurrency());
-    bool force = false, list = false;
+    bool force = false, list = false, listSizes = false;
     std::string only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -104,10 +179,20 @@ int main(int argc, char** argv) {
         else if (a == "--force") force = true;
         else if (a == "--only") only = next();
         else if (a == "--list") list = true;
+        else if (a == "--list-sizes") listSizes = true;
         else { std::fprintf(stderr, "assetgen: unknown option %s\n", a.c_str()); return 2; }
     }
+    if (listSizes) {
+        for (auto& reg : registry()) {
+            std::vector<Recipe> recipes;
+            reg.provider(recipes);
+            for (auto& r : recipes)
+                if (r.width > 0 && r.height > 0) std::printf("%s %dx%d\n", r.file.c_str(), r.width, r.height);
+        }
+        return 0;
+    }
     if (g_out.empty() || g_src.empty()) {
-        std::fprintf(stderr, "usage: assetgen --out DIR --src SOURCE_DIR [--jobs N] [--force] [--only TEXT] [--list]\n");
+        std::fprintf(stderr, "usage: assetgen --out DIR --src SOURCE_DIR [--jobs N] [--force] [--only TEXT] [--list] [--list-sizes]\n");
         return 2;
     }
     fs::create_directories(g_out);
@@ -120,6 +205,8 @@ int main(int argc, char** argv) {
     std::vector<Job> work;
     std::unordered_set<std::string> seen;
     size_t total = 0;
+    // Pictures also change when the shared drawing kit does.
+    std::string kitText = readAll(g_src + "/tools/assetgen/draw/Draw.h") + readAll(g_src + "/tools/assetgen/draw/Draw.cpp");
     for (auto& reg : registry()) {
         std::string srcText = readAll(reg.source);
         std::vector<Recipe> recipes;
@@ -133,6 +220,7 @@ int main(int argc, char** argv) {
             if (list) { std::printf("%s\n", r.file.c_str()); continue; }
             if (!only.empty() && r.file.find(only) == std::string::npos) continue;
             std::string hash = hex(fnv1a(r.key, fnv1a(srcText)));
+            if (r.width > 0) hash = hex(fnv1a(kitText, fnv1a(hash)));
             std::string hashFile = g_out + "/.hashes/" + hex(fnv1a(r.file));
             if (!force && fs::exists(g_out + "/" + r.file) && readAll(hashFile) == hash) continue;
             work.push_back({std::move(r), hash});
@@ -167,6 +255,8 @@ int main(int argc, char** argv) {
     std::vector<std::thread> threads;
     for (int t = 0; t < jobs; ++t) threads.emplace_back(worker);
     for (auto& t : threads) t.join();
+    if (only.empty() && (!work.empty() || !fs::exists(g_out + "/contact-sheet.png")))
+        if (!makeContactSheet(g_out)) ++failed;
     std::printf("assetgen: %zu recipes, %zu made, %d failed\n", total, work.size(), failed.load());
     return failed ? 1 : 0;
 }
