@@ -22,6 +22,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool premultiplied() const { return premultiplied_; }
+    // Marks the pixels as already premultiplied (framebuffer read-backs) without touching them.
+    void setPremultiplied(bool on) { premultiplied_ = on; }
     // Multiplies colour by alpha in place (once).
     void premultiply();
     // Divides colour by alpha in place (once); used before saving a framebuffer read-back.
@@ -31,7 +33,7 @@ public:
 
     uint8_t* data() { return pixels_.data(); }
     const uint8_t* data() const { return pixels_.data(); }
-    // RGBA of one pixel, (0,0) top left. Out of range reads as all zero.
+    // RGBA of one pixel as 0xRRGGBBAA, (0,0) top left. Out of range reads as all zero.
     uint32_t pixel(int x, int y) const;
     void setPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 

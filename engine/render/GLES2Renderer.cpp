@@ -1,0 +1,312 @@
+// The GLES2 backend: one shader (texture × premultiplied vertex colour), one streamed vertex and
+// index buffer, framebuffer objects for render targets, scissor for clips. Batching is the front end's.
+#include <GLES2/gl2.h>
+
+#include "engine/base/Log.h"
+#include "engine/render/internal/BatchRenderer.h"
+
+namespace engine {
+namespace {
+
+using namespace render_internal;
+
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_proj;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+}
+)";
+
+class GLTexture final : public BackendTexture {
+public:
+    using BackendTexture::BackendTexture;
+    ~GLTexture() override { release(); }
+
+protected:
+    void releaseHandles() override {
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (handle_) glDeleteTextures(1, &handle_);
+    }
+};
+
+GLuint compileShader(GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[512] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log("renderer: shader does not compile: %s", info);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+class GLES2Renderer final : public BatchRenderer {
+public:
+    bool buildDeviceState() {
+        GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
+        GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+        if (!vs || !fs) {
+            if (vs) glDeleteShader(vs);
+            if (fs) glDeleteShader(fs);
+            return false;
+        }
+        program_ = glCreateProgram();
+        glAttachShader(program_, vs);
+        glAttachShader(program_, fs);
+        glBindAttribLocation(program_, kPos, "a_pos");
+        glBindAttribLocation(program_, kUv, "a_uv");
+        glBindAttribLocation(program_, kColor, "a_color");
+        glLinkProgram(program_);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char info[512] = {};
+            glGetProgramInfoLog(program_, sizeof info, nullptr, info);
+            log("renderer: shader program does not link: %s", info);
+            glDeleteProgram(program_);
+            program_ = 0;
+            return false;
+        }
+        projLoc_ = glGetUniformLocation(program_, "u_proj");
+        glUseProgram(program_);
+        glUniform1i(glGetUniformLocation(program_, "u_tex"), 0);
+
+        // Untextured draws sample one white texel.
+        const uint8_t white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white_);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        setSampling();
+
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ibo_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        glEnableVertexAttribArray(kPos);
+        glEnableVertexAttribArray(kUv);
+        glEnableVertexAttribArray(kColor);
+        glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (const void*)offsetof(Vertex, x));
+        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (const void*)offsetof(Vertex, u));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (const void*)offsetof(Vertex, r));
+
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_BLEND);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        resetCache();
+        return true;
+    }
+
+    std::shared_ptr<Texture> createTexture(const Image& image, const std::string& name) override {
+        if (!image.valid()) {
+            log("renderer: cannot make texture '%s' from an empty image", name.c_str());
+            return nullptr;
+        }
+        if (!sizeFits(image.width(), image.height(), name)) return nullptr;
+        const Image* pixels = &image;
+        Image premultiplied;
+        if (!image.premultiplied()) {
+            premultiplied = image;
+            premultiplied.premultiply();
+            pixels = &premultiplied;
+        }
+        flush();
+        GLuint tex = 0;
+        glGenTextures(1, &tex);
+        bindTexture(tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels->data());
+        setSampling();
+        auto t = std::make_shared<GLTexture>(image.width(), image.height(), tex, false, token());
+        t->setName(name);
+        return t;
+    }
+
+    std::shared_ptr<Texture> createRenderTarget(int width, int height) override {
+        std::string name = "render target " + std::to_string(width) + "x" + std::to_string(height);
+        if (width <= 0 || height <= 0 || !sizeFits(width, height, name)) {
+            log("renderer: cannot make a %dx%d render target", width, height);
+            return nullptr;
+        }
+        flush();
+        GLuint tex = 0, fbo = 0;
+        glGenTextures(1, &tex);
+        bindTexture(tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        setSampling();
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status == GL_FRAMEBUFFER_COMPLETE) {
+            setScissor(std::nullopt);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, boundFbo_);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            log("renderer: %s is not drawable (framebuffer status 0x%x)", name.c_str(), unsigned(status));
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteTextures(1, &tex);
+            return nullptr;
+        }
+        auto t = std::make_shared<GLTexture>(width, height, tex, true, token());
+        t->framebuffer = fbo;
+        t->setName(name);
+        return t;
+    }
+
+    bool readPixels(Image& out) override {
+        flush();
+        const Surface& s = currentSurface();
+        if (s.discard || s.pixelWidth <= 0 || s.pixelHeight <= 0) return false;
+        Image img(s.pixelWidth, s.pixelHeight);
+        glReadPixels(0, 0, s.pixelWidth, s.pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, img.data());
+        img.flipVertical();  // GL reads the bottom row first
+        img.setPremultiplied(true);
+        out = std::move(img);
+        return true;
+    }
+
+    void invalidateDeviceState() override {
+        flush();
+        // The old names may belong to a lost context; delete only what the current one still knows.
+        if (program_ && glIsProgram(program_)) glDeleteProgram(program_);
+        if (white_ && glIsTexture(white_)) glDeleteTextures(1, &white_);
+        if (vbo_ && glIsBuffer(vbo_)) glDeleteBuffers(1, &vbo_);
+        if (ibo_ && glIsBuffer(ibo_)) glDeleteBuffers(1, &ibo_);
+        program_ = white_ = vbo_ = ibo_ = 0;
+        bumpGeneration();
+        if (!buildDeviceState()) log("renderer: cannot rebuild the drawing state");
+        bindSurface(currentSurface());
+    }
+
+    bool drawsPixels() const override { return true; }
+
+protected:
+    void bindSurface(const Surface& s) override {
+        GLuint fbo = s.target ? s.target->framebuffer : 0;
+        if (fbo != boundFbo_) {
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            boundFbo_ = fbo;
+        }
+        glViewport(0, 0, s.pixelWidth, s.pixelHeight);
+        if (s.design.width > 0 && s.design.height > 0)
+            glUniform4f(projLoc_, 2.0f / s.design.width, 2.0f / s.design.height, -1.0f, -1.0f);
+    }
+
+    void clearSurface(const Color4F& c) override {
+        setScissor(std::nullopt);
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    void drawBatch(const Batch& b) override {
+        if (!program_) return;
+        setScissor(b.scissor);
+        // Factors read from files may be anything; GL would keep the previous ones, so say which.
+        BlendFunc blend = b.blend;
+        if (!validFactor(blend.src) || !validFactor(blend.dst)) {
+            if (!warnedBlend_) log("renderer: blend factors 0x%x/0x%x are not GL factors; drawing premultiplied", blend.src, blend.dst);
+            warnedBlend_ = true;
+            blend = BlendFunc::premultiplied();
+        }
+        if (blend != blend_) {
+            glBlendFunc(blend.src, blend.dst);
+            blend_ = blend;
+        }
+        bindTexture(b.texture ? b.texture->handle() : white_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices->size() * sizeof(Vertex)), b.vertices->data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(b.indices->size() * sizeof(uint16_t)), b.indices->data(),
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, GLsizei(b.indices->size()), GL_UNSIGNED_SHORT, nullptr);
+    }
+
+private:
+    enum Attrib : GLuint { kPos = 0, kUv = 1, kColor = 2 };
+
+    bool sizeFits(int w, int h, const std::string& name) const {
+        if (w <= maxTextureSize_ && h <= maxTextureSize_) return true;
+        log("renderer: '%s' is %dx%d, larger than the %d pixels a texture may have", name.c_str(), w, h,
+            maxTextureSize_);
+        return false;
+    }
+    static bool validFactor(uint32_t f) { return f == gl::ZERO || f == gl::ONE || (f >= 0x0300 && f <= 0x0308); }
+    static void setSampling() {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    void bindTexture(GLuint tex) {
+        if (tex != boundTexture_) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            boundTexture_ = tex;
+        }
+    }
+    void setScissor(const std::optional<PixelRect>& r) {
+        if (!r) {
+            if (scissorOn_) glDisable(GL_SCISSOR_TEST);
+            scissorOn_ = false;
+            return;
+        }
+        if (!scissorOn_) glEnable(GL_SCISSOR_TEST);
+        scissorOn_ = true;
+        glScissor(r->x, r->y, r->w, r->h);
+    }
+    void resetCache() {
+        // Unknown values force the first use to set them.
+        blend_ = {0xffffffff, 0xffffffff};
+        boundTexture_ = 0xffffffff;
+        boundFbo_ = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scissorOn_ = false;
+    }
+
+    GLuint program_ = 0, white_ = 0, vbo_ = 0, ibo_ = 0;
+    GLint projLoc_ = -1;
+    GLint maxTextureSize_ = 2048;
+    BlendFunc blend_;
+    GLuint boundTexture_ = 0xffffffff;
+    GLuint boundFbo_ = 0;
+    bool scissorOn_ = false;
+    bool warnedBlend_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> createGLES2Renderer() {
+    auto r = std::make_unique<GLES2Renderer>();
+    if (!r->buildDeviceState()) return nullptr;
+    return r;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// The renderer for logic runs and tests without a GPU: keeps texture sizes, counts draw calls
+// through the shared batching front end, draws nothing.
+#include "engine/base/Log.h"
+#include "engine/render/internal/BatchRenderer.h"
+
+namespace engine {
+namespace {
+
+using namespace render_internal;
+
+class NullTexture final : public BackendTexture {
+public:
+    using BackendTexture::BackendTexture;
+    ~NullTexture() override { release(); }
+};
+
+class NullRenderer final : public BatchRenderer {
+public:
+    std::shared_ptr<Texture> createTexture(const Image& image, const std::string& name) override {
+        if (!image.valid()) {
+            log("renderer: cannot make texture '%s' from an empty image", name.c_str());
+            return nullptr;
+        }
+        auto t = std::make_shared<NullTexture>(image.width(), image.height(), 0, false, token());
+        t->setName(name);
+        return t;
+    }
+    std::shared_ptr<Texture> createRenderTarget(int width, int height) override {
+        if (width <= 0 || height <= 0) {
+            log("renderer: cannot make a %dx%d render target", width, height);
+            return nullptr;
+        }
+        auto t = std::make_shared<NullTexture>(width, height, 0, true, token());
+        t->setName("render target " + std::to_string(width) + "x" + std::to_string(height));
+        return t;
+    }
+    bool readPixels(Image&) override {
+        flush();
+        return false;
+    }
+    void invalidateDeviceState() override {}
+    bool drawsPixels() const override { return false; }
+
+protected:
+    void bindSurface(const Surface&) override {}
+    void clearSurface(const Color4F&) override {}
+    void drawBatch(const Batch&) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> createNullRenderer() { return std::make_unique<NullRenderer>(); }
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+namespace engine {
+
+std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
+    if (auto it = textures_.find(file); it != textures_.end()) return it->second;
+    if (file.empty() || missing_.count(file)) return nullptr;
+    std::string path = FileUtils::instance().fullPath(file);
+    if (path.empty()) {
+        log("texture: image '%s' not found", file.c_str());
+        missing_.insert(file);
+        return nullptr;
+    }
+    Image image = Image::load(path);  // logs the file when it cannot be decoded
+    std::shared_ptr<Texture> tex = image.valid() && renderer_ ? renderer_->createTexture(image, file) : nullptr;
+    if (!tex) {
+        missing_.insert(file);
+        return nullptr;
+    }
+    textures_.emplace(file, tex);
+    return tex;
+}
+
+std::shared_ptr<Texture> TextureCache::addImage(const Image& image, const std::string& key) {
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    std::shared_ptr<Texture> tex = renderer_ ? renderer_->createTexture(image, key) : nullptr;
+    if (tex) textures_.emplace(key, tex);
+    return tex;
+}
+
+std::shared_ptr<Texture> TextureCache::getTexture(const std::string& file) const {
+    auto it = textures_.find(file);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.use_count() == 1)
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeAll() {
+    textures_.clear();
+    missing_.clear();
+}
+
+size_t TextureCache::bytes() const {
+    size_t total = 0;
+    for (auto& [name, tex] : textures_) total += tex->bytes();
+    return total;
+}
+
+void TextureCache::setRenderer(Renderer* renderer) {
+    textures_.clear();
+    renderer_ = renderer;
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+// The front end both renderer backends share: batches quads and triangles by texture and blend
+// function, keeps the target and clip stacks and counts draw calls; a backend only executes batches.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine::render_internal {
+
+// What a backend's textures share with their renderer: who made them, live bytes, and whether the
+// device that holds their handles is still the one the renderer draws with.
+class BatchRenderer;
+struct DeviceToken {
+    BatchRenderer* renderer = nullptr;  // valid while `alive`
+    size_t liveBytes = 0;
+    uint32_t generation = 0;  // bumped when the device state is rebuilt
+    bool alive = true;        // false once the renderer is gone
+};
+
+// A texture made by a BatchRenderer backend.
+class BackendTexture : public Texture {
+public:
+    BackendTexture(int w, int h, uint32_t handle, bool target, std::shared_ptr<DeviceToken> token);
+    ~BackendTexture() override;
+    // True when made by the renderer that holds `token` (tokens outlive renderers, so never reused).
+    bool madeWith(const DeviceToken* token) const { return token_.get() == token; }
+    uint32_t framebuffer = 0;  // render targets: the GL framebuffer drawing into it
+
+protected:
+    // Backends' destructors call this: frees the handles when the device that made them still draws.
+    void release();
+    virtual void releaseHandles() {}
+    std::shared_ptr<DeviceToken> token_;
+    uint32_t generation_ = 0;
+
+    friend class BatchRenderer;
+};
+
+// A rectangle in pixels of the current surface, origin bottom left.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// One drawing surface: the frame or a render target.
+struct Surface {
+    const BackendTexture* target = nullptr;  // null: the frame
+    int pixelWidth = 0, pixelHeight = 0;
+    Size design;                              // design space mapped onto the pixels (exact fit)
+    std::vector<Rect> clips;                  // clip stack in design space, each already intersected
+    bool discard = false;                     // a bad target: draws go nowhere
+};
+
+// A batch ready to draw: one texture, one blend function, one clip.
+struct Batch {
+    const BackendTexture* texture = nullptr;
+    BlendFunc blend;
+    std::optional<PixelRect> scissor;
+    const std::vector<Vertex>* vertices = nullptr;
+    const std::vector<uint16_t>* indices = nullptr;
+};
+
+class BatchRenderer : public Renderer {
+public:
+    BatchRenderer();
+    ~BatchRenderer() override;
+
+    void beginFrame(int viewportWidth, int viewportHeight, const Size& design, const Color4F& clear) override;
+    void endFrame() override;
+    void pushTarget(Texture* target, const Size& projection) override;
+    void popTarget() override;
+    void clear(const Color4F& color) override;
+    void drawQuads(const Texture* texture, const Quad* quads, size_t count, const BlendFunc& blend) override;
+    void drawTriangles(const Texture* texture, const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
+                       size_t indexCount, const BlendFunc& blend) override;
+    void pushClip(const Rect& rect) override;
+    void popClip() override;
+    void flush() override;
+    RenderStats stats() const override;
+    // A texture is being destroyed: what is batched with it is drawn first.
+    void textureGoing(const BackendTexture* t) {
+        if (t == batchTexture_) flush();
+    }
+
+protected:
+    // --- what a backend executes -------------------------------------------------------------
+    // Makes `surface` the one drawn into (framebuffer and viewport).
+    virtual void bindSurface(const Surface& surface) = 0;
+    // Clears the whole bound surface.
+    virtual void clearSurface(const Color4F& color) = 0;
+    // Draws one batch into the bound surface.
+    virtual void drawBatch(const Batch& batch) = 0;
+
+    const Surface& currentSurface() const { return surfaces_.back(); }
+    // The texture as this renderer's own, or null (and one log line) when another renderer made it.
+    const BackendTexture* ownTexture(const Texture* texture);
+    const std::shared_ptr<DeviceToken>& token() const { return token_; }
+    // Called by backends when their device state is rebuilt: textures made before are abandoned.
+    void bumpGeneration() { ++token_->generation; }
+
+private:
+    bool prepare(const Texture* texture, const BlendFunc& blend, size_t vertexCount, const BackendTexture** own);
+    std::optional<PixelRect> scissorOf(const Surface& s) const;
+
+    std::shared_ptr<DeviceToken> token_;
+    std::vector<Surface> surfaces_;  // [0] is the frame
+    std::vector<Vertex> vertices_;
+    std::vector<uint16_t> indices_;
+    const BackendTexture* batchTexture_ = nullptr;
+    BlendFunc batchBlend_;
+    uint32_t drawCalls_ = 0;
+    uint32_t quads_ = 0;
+    bool warnedForeign_ = false;
+};
+
+}  // namespace engine::render_internal

@@ -1,0 +1,94 @@
+#include "engine/scene/RenderTexture.h"
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+RenderTexture* RenderTexture::create(int width, int height) {
+    auto* rt = new RenderTexture();
+    rt->width_ = std::max(0, width);
+    rt->height_ = std::max(0, height);
+    Renderer& r = Director::instance().getRenderer();
+    rt->texture_ = r.createRenderTarget(rt->width_, rt->height_);
+    rt->owner_ = &r;
+    // Framebuffer pictures are stored bottom row first, so the sprite shows them flipped.
+    rt->sprite_ = rt->texture_ ? Sprite::createWithTexture(rt->texture_) : Sprite::create();
+    rt->sprite_->setFlippedY(true);
+    rt->addChild(rt->sprite_);
+    rt->autorelease();
+    return rt;
+}
+
+RenderTexture::RenderTexture() = default;
+
+RenderTexture::~RenderTexture() {
+    if (drawingWith_) log("render texture: destroyed between begin() and end()");
+}
+
+Renderer* RenderTexture::activeRenderer() {
+    Renderer& r = Director::instance().getRenderer();
+    if (!texture_ || owner_ != &r) {
+        // The backend changed (or the first one could not make the target): the old picture is gone.
+        texture_ = r.createRenderTarget(width_, height_);
+        owner_ = &r;
+        if (texture_) sprite_->setTexture(texture_);
+        sprite_->setFlippedY(true);
+    }
+    return texture_ ? &r : nullptr;
+}
+
+void RenderTexture::begin() {
+    if (drawingWith_) {
+        log("render texture: begin() while already drawing; ignored");
+        return;
+    }
+    Renderer* r = activeRenderer();
+    if (!r) return;
+    r->pushTarget(texture_.get(), Size(float(width_), float(height_)));
+    drawingWith_ = r;
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    begin();
+    if (drawingWith_) drawingWith_->clear(Color4F(r * a, g * a, b * a, a));
+}
+
+void RenderTexture::end() {
+    if (!drawingWith_) return;
+    drawingWith_->popTarget();
+    drawingWith_ = nullptr;
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    bool wrap = !drawingWith_;
+    if (wrap) begin();
+    if (drawingWith_) drawingWith_->clear(Color4F(r * a, g * a, b * a, a));
+    if (wrap) end();
+}
+
+void RenderTexture::drawNode(Node* node) {
+    if (!node) return;
+    bool wrap = !drawingWith_;
+    if (wrap) begin();
+    if (drawingWith_) node->visit(*drawingWith_, VisitState{});
+    if (wrap) end();
+}
+
+Image RenderTexture::newImage() {
+    Image img;
+    bool wrap = !drawingWith_;
+    if (wrap) begin();
+    if (drawingWith_ && !drawingWith_->readPixels(img)) img = Image();
+    if (wrap) end();
+    return img;
+}
+
+bool RenderTexture::saveToFile(const std::string& fullPath, bool withAlpha) {
+    Image img = newImage();
+    if (!img.valid()) return false;  // no pixels to save (the null backend)
+    return img.savePNG(fullPath, withAlpha);
+}
+
+}  // namespace engine
