@@ -27,9 +27,9 @@ public:
     void reset();
 
     // --- services ---------------------------------------------------------------------------
-    Scheduler& getScheduler() { return scheduler_; }
-    ActionManager& getActionManager() { return actions_; }
-    TouchDispatcher& getTouchDispatcher() { return touches_; }
+    Scheduler& getScheduler() { return *scheduler_; }
+    ActionManager& getActionManager() { return *actions_; }
+    TouchDispatcher& getTouchDispatcher() { return *touches_; }
     TextureCache& getTextureCache() { return *textureCache_; }
     // The backend in use; a null renderer until a host sets one.
     Renderer& getRenderer() { return *renderer_; }
@@ -93,23 +93,24 @@ public:
     double getTotalTime() const { return totalTime_; }
     float getDeltaTime() const { return lastDt_; }
 
-    // Called by TransitionScene when it ends: the incoming scene becomes the running scene.
-    void finishTransition(TransitionScene* t, Scene* incoming);
+    // Called by TransitionScene when its time is up: the incoming scene takes over at the end of the frame.
+    void finishTransition(TransitionScene* t);
 
 private:
     Director();
     void applyPendingScene();
     void setRunning(Scene* scene, const std::string& transition, float duration);
 
-    Scheduler scheduler_;
-    ActionManager actions_;
-    TouchDispatcher touches_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<TouchDispatcher> touches_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TextureCache> textureCache_;
     Size frameSize_{1024, 768};
     Size designSize_{1024, 768};
     Scene* running_ = nullptr;
     Scene* pending_ = nullptr;
+    bool transitionDone_ = false;
     SceneObserver sceneObserver_;
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;

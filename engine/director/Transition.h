@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/math/Math.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -24,8 +25,11 @@ public:
     void onExit() override;
     void visit(Renderer& renderer, const VisitState& state) override;
     void cleanup() override;
+    void update(float dt) override;
 
 protected:
+    // A full-screen quad of a colour at some opacity (0..1) over what is drawn.
+    static void drawOverlay(Renderer& renderer, const Color3B& color, float alpha);
     bool initWithDuration(float duration, Scene* incoming);
     // Draws both scenes at progress t (0..1).
     virtual void drawTransition(Renderer& renderer, const VisitState& state, float t) = 0;

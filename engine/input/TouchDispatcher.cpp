@@ -1,0 +1,189 @@
+#include "engine/input/TouchDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+void Touch::setTouchInfo(int id, const Vec2& view, const Vec2& world, bool begin) {
+    id_ = id;
+    if (begin) {
+        viewStart_ = viewPrevious_ = viewLocation_ = view;
+        start_ = previous_ = location_ = world;
+    } else {
+        viewPrevious_ = viewLocation_;
+        previous_ = location_;
+        viewLocation_ = view;
+        location_ = world;
+    }
+}
+
+namespace {
+// Every running node of the scene in drawing order (the order visit() uses).
+void drawingOrder(Node* n, std::vector<Node*>& out) {
+    const auto& kids = n->sortedChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) drawingOrder(kids[i], out);
+    out.push_back(n);
+    for (; i < kids.size(); ++i) drawingOrder(kids[i], out);
+}
+}  // namespace
+
+int TouchDispatcher::addClaimingHandler(ClaimingHandler handler) {
+    int id = nextId_++;
+    handlers_[id] = std::move(handler);
+    return id;
+}
+
+void TouchDispatcher::removeClaimingHandler(int id) { handlers_.erase(id); }
+
+void TouchDispatcher::removeHandlersOf(Node* node) {
+    for (auto it = handlers_.begin(); it != handlers_.end();) {
+        if (it->second.node == node) it = handlers_.erase(it);
+        else ++it;
+    }
+}
+
+void TouchDispatcher::reset() {
+    for (auto& [id, a] : touches_) a.touch->release();
+    touches_.clear();
+    firstFinger_ = -1;
+}
+
+void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Point>& points,
+                               const std::function<Vec2(Vec2)>& toWorld, Node* scene) {
+    bool ending = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+    std::vector<Point> pts;
+    for (const Point& p : points) {
+        if (!multiTouch_) {
+            if (phase == TouchPhase::Began && firstFinger_ < 0 && touches_.empty()) firstFinger_ = p.id;
+            if (p.id != firstFinger_) continue;
+        }
+        pts.push_back(p);
+    }
+    if (!multiTouch_ && ending)
+        for (const Point& p : pts)
+            if (p.id == firstFinger_) firstFinger_ = -1;
+
+    // Update the touch records first, so handlers see current positions.
+    std::vector<int> ids;
+    for (const Point& p : pts) {
+        Vec2 world = toWorld(p.view);
+        auto it = touches_.find(p.id);
+        if (phase == TouchPhase::Began) {
+            if (it != touches_.end()) {  // a finger that never ended: start it over
+                it->second.touch->release();
+                touches_.erase(it);
+            }
+            auto* t = new Touch();
+            t->setTouchInfo(p.id, p.view, world, true);
+            touches_[p.id] = Active{t, {}, false};
+            ids.push_back(p.id);
+        } else if (it != touches_.end()) {
+            it->second.touch->setTouchInfo(p.id, p.view, world, false);
+            ids.push_back(p.id);
+        }
+    }
+
+    if (enabled_ && scene && !ids.empty()) {
+        std::vector<Node*> order;
+        drawingOrder(scene, order);
+        std::unordered_map<const Node*, size_t> rank;
+        for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
+
+        // Claiming handlers of running nodes in this scene: priority, then front-most first.
+        std::vector<int> active;
+        for (auto& [hid, h] : handlers_)
+            if (h.node && h.node->isRunning() && rank.count(h.node)) active.push_back(hid);
+        std::sort(active.begin(), active.end(), [&](int a, int b) {
+            const auto& ha = handlers_[a];
+            const auto& hb = handlers_[b];
+            if (ha.priority != hb.priority) return ha.priority < hb.priority;
+            return rank[ha.node] > rank[hb.node];
+        });
+
+        RefPtr<Node> keepScene(scene);
+        TouchSet forLayers;
+        for (int id : ids) {
+            auto it = touches_.find(id);
+            if (it == touches_.end()) continue;
+            Active& a = it->second;
+            RefPtr<Touch> touch(a.touch);
+            if (phase == TouchPhase::Began) {
+                for (int hid : active) {
+                    auto h = handlers_.find(hid);
+                    if (h == handlers_.end() || !h->second.began) continue;
+                    bool swallows = h->second.swallows;
+                    auto began = h->second.began;  // copy: the handler may remove itself
+                    if (began(touch.get())) {
+                        auto again = touches_.find(id);
+                        if (again == touches_.end()) break;
+                        again->second.claimers.push_back(hid);
+                        if (swallows) {
+                            again->second.swallowed = true;
+                            break;
+                        }
+                    }
+                }
+            } else {
+                std::vector<int> claimers = a.claimers;
+                for (int hid : claimers) {
+                    auto h = handlers_.find(hid);
+                    if (h == handlers_.end()) continue;
+                    std::function<void(Touch*)> fn = phase == TouchPhase::Moved ? h->second.moved
+                                                     : phase == TouchPhase::Ended ? h->second.ended
+                                                                                  : h->second.cancelled;
+                    if (fn) fn(touch.get());
+                }
+            }
+            auto again = touches_.find(id);
+            if (again != touches_.end() && !again->second.swallowed) forLayers.push_back(again->second.touch);
+        }
+
+        if (!forLayers.empty()) {
+            std::vector<RefPtr<Touch>> hold(forLayers.begin(), forLayers.end());
+            std::vector<RefPtr<Layer>> layers;
+            for (auto it = order.rbegin(); it != order.rend(); ++it) {
+                auto* layer = dynamic_cast<Layer*>(*it);
+                if (layer && layer->isTouchEnabled() && layer->isRunning()) layers.emplace_back(layer);
+            }
+            for (auto& layer : layers) {
+                if (!layer->isTouchEnabled() || !layer->isRunning()) continue;
+                switch (phase) {
+                    case TouchPhase::Began: layer->onTouchesBegan(forLayers); break;
+                    case TouchPhase::Moved: layer->onTouchesMoved(forLayers); break;
+                    case TouchPhase::Ended: layer->onTouchesEnded(forLayers); break;
+                    case TouchPhase::Cancelled: layer->onTouchesCancelled(forLayers); break;
+                }
+            }
+        }
+    }
+
+    if (ending) {
+        for (int id : ids) {
+            auto it = touches_.find(id);
+            if (it == touches_.end()) continue;
+            it->second.touch->release();
+            touches_.erase(it);
+        }
+    }
+}
+
+void TouchDispatcher::dispatchBack(Node* scene) {
+    if (!enabled_ || !scene) return;
+    RefPtr<Node> keep(scene);
+    std::vector<Node*> order;
+    drawingOrder(scene, order);
+    std::vector<RefPtr<Layer>> layers;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        auto* layer = dynamic_cast<Layer*>(*it);
+        if (layer && layer->isKeypadEnabled() && layer->isRunning()) layers.emplace_back(layer);
+    }
+    for (auto& layer : layers)
+        if (layer->isKeypadEnabled() && layer->isRunning()) layer->onKeyBack();
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/director/Director.h"
+
+namespace engine {
+
+Scene* Scene::create() { return makeAutoreleased<Scene>(); }
+
+Scene::Scene() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Director::instance().getWinSize());
+}
+
+}  // namespace engine
