@@ -1,0 +1,100 @@
+// The sound engine: one background music track and any number of sound effects, played by name
+// through an AudioBackend. Every call reaches an observer as an AudioEvent (the driver's trace).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+// One call on the sound engine, as the driver's trace records it.
+struct AudioEvent {
+    enum class Kind { Sound, Music, Volume };
+    Kind kind = Kind::Sound;
+    // Sound: "play", "stop", "stopAll", "pauseAll", "resumeAll". Music: "play", "pause", "resume", "stop".
+    std::string op;
+    std::string file;  // sound and music "play": the name asked for
+    unsigned id = 0;   // sound "play" and "stop"
+    bool loop = false; // sound and music "play"
+    std::string of;    // volume: "music" or "effects"
+    float value = 0;   // volume: the value after clamping to 0..1
+};
+
+class AudioEngine {
+public:
+    // The process-wide engine the game uses; it starts with a recording backend.
+    static AudioEngine& instance();
+
+    // An engine over `backend` (nullptr: a recording backend).
+    explicit AudioEngine(std::unique_ptr<AudioBackend> backend = nullptr);
+    ~AudioEngine();
+
+    // Replaces the backend (whatever played on the old one stops); volumes carry over.
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend& backend() { return *backend_; }
+
+    // Plays `name` (resolved through FileUtils) as the music track, replacing any other.
+    void playBackgroundMusic(const std::string& name, bool loop = true);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    bool isBackgroundMusicPlaying() const;
+    // Music volume, clamped to 0..1.
+    void setBackgroundMusicVolume(float volume);
+    float backgroundMusicVolume() const { return musicVolume_; }
+
+    // Plays `name` once or looping; returns a fresh id (never 0, never reused), even when the
+    // file is missing and nothing plays.
+    unsigned playEffect(const std::string& name, bool loop = false);
+    // Stops one effect; a stale or unknown id does nothing.
+    void stopEffect(unsigned id);
+    void stopAllEffects();
+    void pauseAllEffects();
+    void resumeAllEffects();
+    // Effects volume, clamped to 0..1.
+    void setEffectsVolume(float volume);
+    float effectsVolume() const { return effectsVolume_; }
+    // Decodes an effect ahead of its first play (no event).
+    void preloadEffect(const std::string& name);
+
+    // Moves the backend's time on by one frame's dt.
+    void update(float dt);
+
+    struct PlayingEffect {
+        unsigned id;
+        std::string file;
+    };
+    // The effects still sounding, oldest first (for tests and dumps).
+    std::vector<PlayingEffect> playingEffects() const;
+    // The name of the music track that is playing or paused, or empty.
+    std::string currentMusic() const;
+
+    using Observer = std::function<void(const AudioEvent&)>;
+    // Receives every call (empty: none).
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
+
+private:
+    // Full path of `name`, or empty (logging once per name) when no search path holds it.
+    std::string resolve(const std::string& name);
+    void warnOnce(const std::string& name, const char* why);
+    void emit(AudioEvent ev) const;
+    void prune();
+
+    std::unique_ptr<AudioBackend> backend_;
+    Observer observer_;
+    unsigned nextId_ = 1;
+    std::map<unsigned, std::string> started_;  // ids the backend started, by name
+    std::set<std::string> warned_;
+    std::string musicName_;
+    bool musicPaused_ = false;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/audio/RecordingAudioBackend.h"
+
+#include "engine/audio/SoundLength.h"
+
+namespace engine {
+
+double RecordingAudioBackend::lengthOf(const std::string& path) {
+    auto it = lengths_.find(path);
+    if (it == lengths_.end()) it = lengths_.emplace(path, soundLengthOfFile(path)).first;
+    return it->second;
+}
+
+bool RecordingAudioBackend::playMusic(const std::string& path, bool loop) {
+    music_ = path;
+    musicLoop_ = loop;
+    musicPaused_ = false;
+    musicRemaining_ = loop ? -1.0 : lengthOf(path);
+    return true;
+}
+
+void RecordingAudioBackend::stopMusic() {
+    music_.clear();
+    musicPaused_ = false;
+}
+
+void RecordingAudioBackend::pauseMusic() {
+    if (!music_.empty()) musicPaused_ = true;
+}
+
+void RecordingAudioBackend::resumeMusic() { musicPaused_ = false; }
+
+bool RecordingAudioBackend::isMusicPlaying() const { return !music_.empty() && !musicPaused_; }
+
+bool RecordingAudioBackend::playEffect(unsigned id, const std::string& path, bool loop) {
+    effects_[id] = Effect{loop, loop ? -1.0 : lengthOf(path)};
+    return true;
+}
+
+bool RecordingAudioBackend::preloadEffect(const std::string& path) {
+    lengthOf(path);
+    return true;
+}
+
+std::vector<unsigned> RecordingAudioBackend::playingEffects() const {
+    std::vector<unsigned> ids;
+    ids.reserve(effects_.size());
+    for (const auto& [id, effect] : effects_) ids.push_back(id);
+    return ids;
+}
+
+void RecordingAudioBackend::update(float dt) {
+    if (!(dt > 0.0f)) return;
+    if (!effectsPaused_) {
+        for (auto it = effects_.begin(); it != effects_.end();) {
+            Effect& e = it->second;
+            if (!e.loop && e.remaining >= 0.0 && (e.remaining -= dt) <= 0.0) it = effects_.erase(it);
+            else ++it;
+        }
+    }
+    if (!music_.empty() && !musicPaused_ && musicRemaining_ >= 0.0 && (musicRemaining_ -= dt) <= 0.0) music_.clear();
+}
+
+}  // namespace engine

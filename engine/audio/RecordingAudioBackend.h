@@ -1,0 +1,54 @@
+// A backend that plays nothing and remembers what would be sounding: for tests and headless runs.
+// Looping effects sound until stopped; one-shots until stopped or until their length has passed.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class RecordingAudioBackend final : public AudioBackend {
+public:
+    bool playMusic(const std::string& path, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    bool isMusicPlaying() const override;
+    void setMusicVolume(float volume) override { musicVolume_ = volume; }
+
+    bool playEffect(unsigned id, const std::string& path, bool loop) override;
+    void stopEffect(unsigned id) override { effects_.erase(id); }
+    void stopAllEffects() override { effects_.clear(); }
+    void pauseAllEffects() override { effectsPaused_ = true; }
+    void resumeAllEffects() override { effectsPaused_ = false; }
+    void setEffectsVolume(float volume) override { effectsVolume_ = volume; }
+    bool preloadEffect(const std::string& path) override;
+    std::vector<unsigned> playingEffects() const override;
+    void update(float dt) override;
+
+    bool effectsPaused() const { return effectsPaused_; }
+    bool musicPaused() const { return musicPaused_; }
+    float musicVolume() const { return musicVolume_; }
+    float effectsVolume() const { return effectsVolume_; }
+
+private:
+    struct Effect {
+        bool loop;
+        double remaining;  // seconds left of a one-shot; negative: unknown length, sounds until stopped
+    };
+    double lengthOf(const std::string& path);
+
+    std::map<unsigned, Effect> effects_;
+    std::map<std::string, double> lengths_;  // by path, so each file is measured once
+    std::string music_;
+    bool musicLoop_ = false;
+    bool musicPaused_ = false;
+    double musicRemaining_ = -1.0;
+    bool effectsPaused_ = false;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+};
+
+}  // namespace engine

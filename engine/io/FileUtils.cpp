@@ -1,0 +1,83 @@
+#include "engine/io/FileUtils.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+    return dir;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+// Where the writable folder goes when no host has chosen one: the user's data directory.
+std::string defaultWritableDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pennyfield/";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/pennyfield/";
+    return (fs::temp_directory_path() / "pennyfield").string() + "/";
+}
+
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils shared;
+    return shared;
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    searchPaths_.clear();
+    for (auto& p : paths) addSearchPath(p);
+}
+
+void FileUtils::addSearchPath(const std::string& path) {
+    searchPaths_.push_back(withSlash(path));
+}
+
+std::string FileUtils::fullPath(const std::string& name) const {
+    if (name.empty()) return {};
+    if (name.front() == '/') return isRegularFile(name) ? name : std::string();
+    if (searchPaths_.empty()) return isRegularFile(name) ? name : std::string();
+    for (const auto& dir : searchPaths_) {
+        std::string candidate = dir + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return {};
+}
+
+std::optional<std::string> FileUtils::readFile(const std::string& name) const {
+    std::string path = fullPath(name);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(bytes).str();
+}
+
+std::string FileUtils::writablePath() const {
+    std::string dir = writable_.empty() ? defaultWritableDir() : writable_;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        fs::create_directories(dir, ec);
+        if (ec) engine::log("io: cannot create writable folder %s: %s", dir.c_str(), ec.message().c_str());
+    }
+    return dir;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) { writable_ = withSlash(dir); }
+
+}  // namespace engine
