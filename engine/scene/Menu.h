@@ -29,6 +29,10 @@ public:
     void setCallback(Callback cb) { callback_ = std::move(cb); }
     // The file of the picture shown now ("" for items without pictures).
     virtual std::string getImageFile() const { return {}; }
+    void describe(NodeInfo& info) const override {
+        info.image = getImageFile();
+        info.enabled = enabled_ ? 1 : 0;
+    }
     // The item's rectangle in its parent's (the menu's) space, used for hit tests.
     Rect rect() const { return getBoundingBox(); }
 
@@ -98,6 +102,7 @@ public:
     using Node::addChild;
     void removeChild(Node* child, bool cleanup = true) override;
 
+    void describe(NodeInfo& info) const override { info.enabled = enabled_ ? 1 : 0; }
     void alignItemsVertically(float padding = 5);
     void alignItemsHorizontally(float padding = 5);
 

@@ -18,6 +18,15 @@ class Action;
 class Renderer;
 class Scene;
 
+// What a scene dump shows of a node beyond its transform (empty strings and -1 are left out).
+struct NodeInfo {
+    std::string image;  // file of the picture shown now
+    std::string text;   // a label's text
+    std::string file;   // a skeleton's or particle system's file
+    std::string anim;   // the current animation on track 0
+    int enabled = -1;   // menus and items: 0 or 1
+};
+
 // Values of the parent's world transform and cascaded colour passed down while drawing.
 struct VisitState {
     Affine parentToWorld;
@@ -191,6 +200,9 @@ public:
     // Order in which the node was last drawn (front-most has the highest); input uses it.
     uint32_t getDrawOrder() const { return drawOrder_; }
     static void resetDrawCounter();
+
+    // Fills what a dump shows of this node (image, text, file, animation, enabled).
+    virtual void describe(NodeInfo& info) const {}
 
     // Arbitrary user data the game may attach (an integer tag beyond `tag`).
     intptr_t getUserData() const { return userData_; }

@@ -44,6 +44,7 @@ public:
     const BlendFunc& getBlendFunc() const { return blend_; }
 
     void draw(Renderer& renderer, const Affine& world) override;
+    void describe(NodeInfo& info) const override { info.image = file_; }
     // The quad this sprite draws with a given world transform (render textures and tests use it).
     Quad makeQuad(const Affine& world) const;
 
