@@ -151,10 +151,11 @@ public:
 
     std::shared_ptr<Texture> createRenderTarget(int width, int height) override {
         std::string name = "render target " + std::to_string(width) + "x" + std::to_string(height);
-        if (width <= 0 || height <= 0 || !sizeFits(width, height, name)) {
+        if (width <= 0 || height <= 0) {
             log("renderer: cannot make a %dx%d render target", width, height);
             return nullptr;
         }
+        if (!sizeFits(width, height, name)) return nullptr;
         flush();
         GLuint tex = 0, fbo = 0;
         glGenTextures(1, &tex);

@@ -1,0 +1,77 @@
+// Helpers for the rendering tests: a GLES2 renderer on the shared offscreen context, quads built
+// by hand in design space, and pixel checks within a tolerance.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/render/GLContext.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace rtest {
+
+using namespace engine;
+
+// A GLES2 renderer on the process's offscreen context; skips the test when no context can be made.
+inline std::unique_ptr<Renderer> makeGL() {
+    if (!GLContext::sharedOffscreen()) return nullptr;
+    return createGLES2Renderer();
+}
+
+#define PF_REQUIRE_GL(var)                                                   \
+    auto var = ::rtest::makeGL();                                            \
+    if (!var) GTEST_SKIP() << "no offscreen GLES2 context on this machine"
+
+// A quad covering `r` (design space) with premultiplied colour `c` and the whole texture (v down).
+inline Quad rectQuad(const Rect& r, Color4B c = {255, 255, 255, 255}) {
+    auto vtx = [&](float x, float y, float u, float v) {
+        Vertex p;
+        p.x = x, p.y = y, p.u = u, p.v = v;
+        p.r = c.r, p.g = c.g, p.b = c.b, p.a = c.a;
+        return p;
+    };
+    return {vtx(r.getMinX(), r.getMinY(), 0, 1), vtx(r.getMaxX(), r.getMinY(), 1, 1),
+            vtx(r.getMinX(), r.getMaxY(), 0, 0), vtx(r.getMaxX(), r.getMaxY(), 1, 0)};
+}
+
+// A picture filled with one straight-alpha colour.
+inline Image solidImage(int w, int h, Color4B c) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, c.r, c.g, c.b, c.a);
+    return img;
+}
+
+inline Color4B px(const Image& img, int x, int y) {
+    uint32_t v = img.pixel(x, y);
+    return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+}
+
+// Compares a pixel (image coordinates, top row 0) with an expected colour within `tol` per channel.
+inline ::testing::AssertionResult pixelNear(const Image& img, int x, int y, Color4B want, int tol = 3) {
+    Color4B got = px(img, x, y);
+    auto off = [tol](int a, int b) { return std::abs(a - b) > tol; };
+    if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b) || off(got.a, want.a))
+        return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is (" << int(got.r) << ","
+                                             << int(got.g) << "," << int(got.b) << "," << int(got.a)
+                                             << "), expected (" << int(want.r) << "," << int(want.g) << ","
+                                             << int(want.b) << "," << int(want.a) << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// Pixel at a design point of a frame whose design size equals its pixel size (y up → row down).
+inline ::testing::AssertionResult designPixelNear(const Image& img, int x, int y, Color4B want, int tol = 3) {
+    return pixelNear(img, x, img.height() - 1 - y, want, tol);
+}
+
+// A scratch file path under the build tree.
+inline std::string scratchPath(const std::string& name) { return std::string(PF_BINARY_DIR) + "/render_test_" + name; }
+
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
+    kBlack{0, 0, 0, 255}, kClear{0, 0, 0, 0};
+
+}  // namespace rtest
