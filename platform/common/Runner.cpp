@@ -1,0 +1,338 @@
+#include "platform/common/Runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/resource.h>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Device.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Settings.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
+#include "platform/common/SceneDump.h"
+
+namespace host {
+
+namespace fs = std::filesystem;
+using engine::Director;
+
+// --- options -------------------------------------------------------------------------------
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--no-render") o.noRender = true;
+        else if (a == "--size") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
+                h <= 0 || w > 16384 || h > 16384) {
+                error = "option --size expects WxH, got '" + v + "'";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end || s > 0xffffffffull) {
+                error = "option --seed expects an integer 0..4294967295, got '" + v + "'";
+                return false;
+            }
+            o.seed = uint32_t(s);
+        } else if (a == "--writable") {
+            if (!value(o.writable)) return false;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return false;
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--trace") {
+            if (!value(o.trace)) return false;
+        } else if (a == "--stats") {
+            if (!value(o.stats)) return false;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string environmentLanguage() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        std::string s = v;
+        if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) continue;
+        if (s.size() >= 2 && std::isalpha((unsigned char)s[0]) && std::isalpha((unsigned char)s[1]))
+            return std::string{char(std::tolower((unsigned char)s[0])), char(std::tolower((unsigned char)s[1]))};
+    }
+    return "en";
+}
+
+std::string defaultWritableFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/pennyfield";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/pennyfield";
+}
+
+// --- statistics ----------------------------------------------------------------------------
+
+namespace {
+nlohmann::json summary(std::vector<double> v) {
+    if (v.empty()) return {{"mean", 0}, {"median", 0}, {"p99", 0}, {"max", 0}};
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (double x : v) sum += x;
+    auto at = [&](double q) { return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))]; };
+    return {{"mean", sum / double(v.size())}, {"median", at(0.5)}, {"p99", at(0.99)}, {"max", v.back()}};
+}
+
+long peakResidentKb() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss;
+}
+}  // namespace
+
+nlohmann::json FrameStats::toJson() const {
+    double dcSum = 0;
+    uint32_t dcMax = 0;
+    for (uint32_t d : drawCalls) {
+        dcSum += d;
+        dcMax = std::max(dcMax, d);
+    }
+    auto& dir = Director::instance();
+    return {{"frames", updateMs.size()},
+            {"update_ms", summary(updateMs)},
+            {"render_ms", summary(renderMs)},
+            {"draw_calls", {{"mean", drawCalls.empty() ? 0.0 : dcSum / double(drawCalls.size())}, {"max", dcMax}}},
+            {"texture_bytes", dir.getTextureCache().bytes()},
+            {"peak_resident_kb", peakResidentKb()}};
+}
+
+// --- session -------------------------------------------------------------------------------
+
+Session::Session(const Options& options, std::unique_ptr<App> app, const std::string& exeDir)
+    : opts_(options), app_(std::move(app)) {
+    if (opts_.headless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    std::string assets = opts_.assets.empty() ? exeDir + "/assets" : opts_.assets;
+    if (!fs::is_directory(assets)) engine::log("assets folder %s not found: pictures and sounds will be missing", assets.c_str());
+    engine::FileUtils::instance().setSearchPaths({assets});
+    std::string writable = opts_.writable.empty() ? defaultWritableFolder() : opts_.writable;
+    engine::FileUtils::instance().setWritablePath(writable);
+
+    if (!opts_.trace.empty() && trace_.open(opts_.trace)) trace_.hook();
+
+    engine::Settings::shared().open(engine::FileUtils::instance().writablePath() + engine::Settings::kFileName);
+    engine::setDeviceLanguageCode(opts_.lang.empty() ? environmentLanguage() : opts_.lang);
+    engine::globalRandom().seed(opts_.seed ? *opts_.seed
+                                           : opts_.headless ? 1u
+                                                            : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (opts_.headless) {
+        clock_ = std::make_unique<engine::VirtualClock>();
+        engine::setCurrentClock(clock_.get());
+        engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
+    } else {
+        auto mixer = std::make_unique<engine::MixerAudioBackend>();
+        if (mixer->isOpen()) engine::AudioEngine::instance().setBackend(std::move(mixer));
+        else engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
+    }
+
+    auto& dir = Director::instance();
+    int fw = opts_.width, fh = opts_.height;
+    if (opts_.noRender) {
+        dir.setRenderer(engine::createNullRenderer());
+    } else {
+        gl_ = engine::GLContext::create(opts_.width, opts_.height, "Pennyfield", !opts_.headless);
+        std::unique_ptr<engine::Renderer> r = gl_ ? engine::createGLES2Renderer() : nullptr;
+        if (!r) {
+            engine::log("no OpenGL ES 2 context: cannot draw");
+            ok_ = false;
+            dir.setRenderer(engine::createNullRenderer());
+        } else {
+            dir.setRenderer(std::move(r));
+            fw = gl_->drawableWidth();
+            fh = gl_->drawableHeight();
+        }
+    }
+    dir.setFrameSize(fw, fh);
+}
+
+Session::~Session() {
+    trace_.unhook();
+    Director::instance().reset();
+    engine::AudioEngine::instance().stopAllEffects();
+    engine::AudioEngine::instance().stopBackgroundMusic();
+    if (clock_) engine::setCurrentClock(nullptr);
+}
+
+void Session::launch() {
+    engine::Size s = Director::instance().getFrameSize();
+    app_->surfaceCreated(int(s.width), int(s.height));
+}
+
+void Session::frame(float dt) {
+    using clk = std::chrono::steady_clock;
+    auto& dir = Director::instance();
+    if (clock_) clock_->advance(dt);
+    engine::AudioEngine::instance().update(dt);
+    dir.setDrawingEnabled(false);
+    auto t0 = clk::now();
+    dir.mainLoop(dt);
+    auto t1 = clk::now();
+    bool draw = !opts_.noRender && dir.isAnimating() && ok_;
+    if (draw) dir.drawScene();
+    auto t2 = clk::now();
+    if (draw && gl_ && !opts_.headless) gl_->swap();
+    stats_.updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    if (draw) {
+        stats_.renderMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        stats_.drawCalls.push_back(dir.getRenderer().stats().drawCalls);
+    }
+}
+
+void Session::run(double seconds) {
+    long n = long(seconds * 60.0 + 0.5);
+    for (long i = 0; i < n && !quit_; ++i) frame(1.0f / 60.0f);
+}
+
+void Session::touch(int phase, const std::vector<ScriptPoint>& pts) {
+    auto& dir = Director::instance();
+    std::vector<engine::TouchDispatcher::Point> v;
+    for (const auto& p : pts) v.push_back({p.id, dir.convertToUI({p.x, p.y})});
+    dir.queueTouches(engine::TouchPhase(phase), std::move(v));
+}
+
+bool Session::screenshot(const std::string& path) {
+    auto& dir = Director::instance();
+    if (opts_.noRender || !ok_) {
+        engine::log("screenshot %s: nothing is drawn with --no-render", path.c_str());
+        return false;
+    }
+    dir.drawScene();
+    engine::Image img;
+    if (!dir.getRenderer().readPixels(img)) {
+        engine::log("screenshot %s: cannot read the frame", path.c_str());
+        return false;
+    }
+    img.unpremultiply();
+    return img.savePNG(path, false);
+}
+
+nlohmann::json Session::dumpJson() const {
+    auto& dir = Director::instance();
+    return {{"t", std::round(dir.getTotalTime() * 1000.0) / 1000.0},
+            {"scene", dumpNode(dir.getRunningScene())},
+            {"globals", app_->globals()}};
+}
+
+bool Session::dump(const std::string& path) {
+    std::ofstream out(path);
+    if (!out) {
+        engine::log("dump: cannot write %s", path.c_str());
+        return false;
+    }
+    out << dumpJson().dump(1) << "\n";
+    return bool(out);
+}
+
+bool Session::writeStats(const std::string& path) const {
+    std::ofstream out(path);
+    if (!out) {
+        engine::log("stats: cannot write %s", path.c_str());
+        return false;
+    }
+    out << stats_.toJson().dump(2) << "\n";
+    return bool(out);
+}
+
+int Session::play(const ParsedScript& script, std::string& error) {
+    using Op = ScriptCommand::Op;
+    constexpr float dt = 1.0f / 60.0f;
+    for (const auto& c : script.commands) {
+        if (quit_) break;
+        switch (c.op) {
+            case Op::Wait: run(c.seconds); break;
+            case Op::Frames:
+                for (long i = 0; i < c.frames; ++i) frame(dt);
+                break;
+            case Op::Down: touch(int(engine::TouchPhase::Began), c.points); frame(dt); break;
+            case Op::Move: touch(int(engine::TouchPhase::Moved), c.points); frame(dt); break;
+            case Op::Up: touch(int(engine::TouchPhase::Ended), c.points); frame(dt); break;
+            case Op::Tap:
+                touch(int(engine::TouchPhase::Began), c.points);
+                frame(dt);
+                touch(int(engine::TouchPhase::Ended), c.points);
+                frame(dt);
+                break;
+            case Op::Drag: {
+                ScriptPoint a = c.points[0], b = c.points[1];
+                touch(int(engine::TouchPhase::Began), {a});
+                frame(dt);
+                long n = std::max(1L, long(c.seconds * 60.0 + 0.5));
+                for (long i = 1; i <= n; ++i) {
+                    float f = float(i) / float(n);
+                    touch(int(engine::TouchPhase::Moved), {{a.id, a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f}});
+                    frame(dt);
+                }
+                touch(int(engine::TouchPhase::Ended), {b});
+                frame(dt);
+                break;
+            }
+            case Op::Back: Director::instance().queueBackKey(); frame(dt); break;
+            case Op::Background: app_->enterBackground(); break;
+            case Op::Foreground: app_->enterForeground(); break;
+            case Op::Surface: {
+                engine::Size s = Director::instance().getFrameSize();
+                app_->surfaceCreated(int(s.width), int(s.height));
+                break;
+            }
+            case Op::Host: {
+                std::string why;
+                if (!app_->hostCallback(c.name, c.arg, &why)) {
+                    error = "line " + std::to_string(c.line) + ": host " + c.name + ": " + why;
+                    return 2;
+                }
+                break;
+            }
+            case Op::Screenshot: screenshot(c.file); break;
+            case Op::Dump: dump(c.file); break;
+            case Op::Quit: quit_ = true; break;
+        }
+    }
+    return 0;
+}
+
+}  // namespace host

@@ -1,0 +1,90 @@
+// One run of the game under a host: the command-line options, the engine set-up they ask for
+// (assets, writable folder, settings, audio, clock, random seed, renderer), the frame step with
+// its statistics, and the scripted driver that plays a script against it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/common/App.h"
+#include "platform/common/Script.h"
+#include "platform/common/Trace.h"
+
+namespace engine {
+class GLContext;
+class VirtualClock;
+}
+
+namespace host {
+
+struct Options {
+    bool headless = false;
+    bool noRender = false;
+    int width = 1024, height = 768;
+    std::string lang;          // device language code; empty: from the environment
+    std::optional<uint32_t> seed;
+    std::string writable;      // empty: the user's data folder
+    std::string assets;        // empty: build/assets beside the binary
+    std::string script, trace, stats;
+};
+
+// Parses argv; on a bad option returns false with a message naming it.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+// The two-letter language of the environment (LC_ALL, LC_MESSAGES, LANG), "en" when none.
+std::string environmentLanguage();
+// The default writable folder: $XDG_DATA_HOME/pennyfield or ~/.local/share/pennyfield.
+std::string defaultWritableFolder();
+
+// Per-frame timings and counts, written by --stats.
+struct FrameStats {
+    std::vector<double> updateMs, renderMs;
+    std::vector<uint32_t> drawCalls;
+    nlohmann::json toJson() const;
+};
+
+class Session {
+public:
+    // Sets up the engine for a run. `exeDir` is where the binary lives (for the default assets).
+    Session(const Options& options, std::unique_ptr<App> app, const std::string& exeDir);
+    ~Session();
+    // False (with the reason logged) when the drawing context could not be made.
+    bool ok() const { return ok_; }
+    App& app() { return *app_; }
+    Trace& trace() { return trace_; }
+    const Options& options() const { return opts_; }
+
+    // Launches the game (the host's first surface).
+    void launch();
+    // One frame of `dt` seconds: clock, audio, timers and actions, drawing (timed separately).
+    void frame(float dt);
+    // Runs frames for `seconds` of game time at 1/60 s each.
+    void run(double seconds);
+
+    // Script commands.
+    void touch(int phase, const std::vector<ScriptPoint>& pts);
+    bool screenshot(const std::string& path);
+    bool dump(const std::string& path);
+    nlohmann::json dumpJson() const;
+    // Runs a whole script; returns 0 at its end or at quit, 2 with a message for a failed command.
+    int play(const ParsedScript& script, std::string& error);
+    bool quitRequested() const { return quit_; }
+
+    bool writeStats(const std::string& path) const;
+    const FrameStats& stats() const { return stats_; }
+    engine::GLContext* glContext() { return gl_.get(); }
+
+private:
+    Options opts_;
+    std::unique_ptr<App> app_;
+    std::unique_ptr<engine::GLContext> gl_;
+    std::unique_ptr<engine::VirtualClock> clock_;
+    Trace trace_;
+    FrameStats stats_;
+    bool ok_ = true;
+    bool quit_ = false;
+};
+
+}  // namespace host

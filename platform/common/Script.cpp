@@ -1,0 +1,146 @@
+#include "platform/common/Script.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+bool number(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool integer(const std::string& s, long& out) {
+    try {
+        size_t used = 0;
+        out = std::stol(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string s; in >> s;) w.push_back(s);
+    return w;
+}
+
+// "ID X Y [ID X Y ...]" after the command word.
+bool touchPoints(const std::vector<std::string>& w, std::vector<ScriptPoint>& out, std::string& why) {
+    if (w.size() < 4 || (w.size() - 1) % 3 != 0) {
+        why = "expects ID X Y [ID X Y ...]";
+        return false;
+    }
+    for (size_t i = 1; i < w.size(); i += 3) {
+        long id;
+        double x, y;
+        if (!integer(w[i], id) || !number(w[i + 1], x) || !number(w[i + 2], y)) {
+            why = "bad touch '" + w[i] + " " + w[i + 1] + " " + w[i + 2] + "'";
+            return false;
+        }
+        out.push_back({int(id), float(x), float(y)});
+    }
+    return true;
+}
+
+}  // namespace
+
+ParsedScript parseScript(const std::string& text) {
+    ParsedScript result;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = raw.substr(0, raw.find('#'));
+        auto w = words(line);
+        if (w.empty()) continue;
+        ScriptCommand c;
+        c.line = lineNo;
+        const std::string& cmd = w[0];
+        std::string why;
+        auto fail = [&](const std::string& msg) {
+            result.error = "line " + std::to_string(lineNo) + ": " + cmd + ": " + msg;
+        };
+        auto args = [&](size_t n) {
+            if (w.size() != n + 1) {
+                fail("expects " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
+                return false;
+            }
+            return true;
+        };
+        if (cmd == "wait") {
+            c.op = ScriptCommand::Op::Wait;
+            if (!args(1)) break;
+            if (!number(w[1], c.seconds) || c.seconds < 0) { fail("bad seconds '" + w[1] + "'"); break; }
+        } else if (cmd == "frames") {
+            c.op = ScriptCommand::Op::Frames;
+            if (!args(1)) break;
+            if (!integer(w[1], c.frames) || c.frames < 0) { fail("bad frame count '" + w[1] + "'"); break; }
+        } else if (cmd == "down" || cmd == "move" || cmd == "up") {
+            c.op = cmd == "down" ? ScriptCommand::Op::Down : cmd == "move" ? ScriptCommand::Op::Move : ScriptCommand::Op::Up;
+            if (!touchPoints(w, c.points, why)) { fail(why); break; }
+        } else if (cmd == "tap") {
+            c.op = ScriptCommand::Op::Tap;
+            double x, y;
+            if (!args(2)) break;
+            if (!number(w[1], x) || !number(w[2], y)) { fail("bad point"); break; }
+            c.points.push_back({1, float(x), float(y)});
+        } else if (cmd == "drag") {
+            c.op = ScriptCommand::Op::Drag;
+            double v[5];
+            if (!args(5)) break;
+            bool ok = true;
+            for (int i = 0; i < 5; ++i) ok = ok && number(w[i + 1], v[i]);
+            if (!ok || v[4] < 0) { fail("expects X1 Y1 X2 Y2 SECONDS"); break; }
+            c.points = {{1, float(v[0]), float(v[1])}, {1, float(v[2]), float(v[3])}};
+            c.seconds = v[4];
+        } else if (cmd == "back" || cmd == "background" || cmd == "foreground" || cmd == "surface" || cmd == "quit") {
+            c.op = cmd == "back"         ? ScriptCommand::Op::Back
+                   : cmd == "background" ? ScriptCommand::Op::Background
+                   : cmd == "foreground" ? ScriptCommand::Op::Foreground
+                   : cmd == "surface"    ? ScriptCommand::Op::Surface
+                                         : ScriptCommand::Op::Quit;
+            if (!args(0)) break;
+        } else if (cmd == "host") {
+            c.op = ScriptCommand::Op::Host;
+            if (w.size() < 2 || w.size() > 3) { fail("expects NAME [ARG]"); break; }
+            c.name = w[1];
+            if (w.size() == 3) c.arg = w[2];
+        } else if (cmd == "screenshot" || cmd == "dump") {
+            c.op = cmd == "screenshot" ? ScriptCommand::Op::Screenshot : ScriptCommand::Op::Dump;
+            if (!args(1)) break;
+            c.file = w[1];
+        } else {
+            result.error = "line " + std::to_string(lineNo) + ": unknown command '" + cmd + "'";
+            break;
+        }
+        result.commands.push_back(std::move(c));
+    }
+    if (!result.ok()) result.commands.clear();
+    return result;
+}
+
+ParsedScript loadScript(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        ParsedScript r;
+        r.error = "cannot read script " + path;
+        return r;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parseScript(ss.str());
+}
+
+}  // namespace host

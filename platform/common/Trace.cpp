@@ -1,0 +1,109 @@
+#include "platform/common/Trace.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/io/Settings.h"
+#include "engine/scene/Scene.h"
+#include "platform/common/App.h"
+
+namespace host {
+
+namespace {
+Trace* g_active = nullptr;
+
+double gameTime() {
+    double t = engine::Director::instance().getTotalTime();
+    return std::round(t * 1000.0) / 1000.0;
+}
+}  // namespace
+
+Trace* activeTrace() { return g_active; }
+void setActiveTrace(Trace* trace) { g_active = trace; }
+
+bool Trace::open(const std::string& path) {
+    if (file_) std::fclose(file_);
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        engine::log("trace: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+Trace::~Trace() {
+    unhook();
+    if (file_) std::fclose(file_);
+    if (g_active == this) g_active = nullptr;
+}
+
+void Trace::write(nlohmann::json ev) {
+    nlohmann::json line;
+    line["t"] = gameTime();
+    for (auto& [k, v] : ev.items()) line[k] = v;
+    if (file_) {
+        std::string s = line.dump();
+        std::fprintf(file_, "%s\n", s.c_str());
+        std::fflush(file_);
+    }
+    if (keep_) events_.push_back(std::move(line));
+}
+
+void Trace::hook() {
+    if (hooked_) return;
+    hooked_ = true;
+    setActiveTrace(this);
+    engine::setLogSink([this](const std::string& text) { write({{"ev", "log"}, {"text", text}}); });
+    engine::AudioEngine::instance().setObserver([this](const engine::AudioEvent& e) {
+        using K = engine::AudioEvent::Kind;
+        nlohmann::json j;
+        if (e.kind == K::Volume) {
+            j = {{"ev", "volume"}, {"of", e.of}, {"value", e.value}};
+        } else if (e.kind == K::Music) {
+            j = {{"ev", "music"}, {"op", e.op}};
+            if (!e.file.empty()) j["file"] = e.file;
+            if (e.op == "play") j["loop"] = e.loop;
+        } else {
+            j = {{"ev", "sound"}, {"op", e.op}};
+            if (e.op == "play") {
+                j["file"] = e.file;
+                j["id"] = e.id;
+                j["loop"] = e.loop;
+            } else if (e.op == "stop") {
+                j["id"] = e.id;
+            }
+        }
+        write(std::move(j));
+    });
+    engine::Settings::shared().setObserver([this](const engine::SettingEvent& e) {
+        if (e.op == engine::SettingEvent::Op::Flush) {
+            write({{"ev", "flush"}});
+        } else if (e.isBool()) {
+            write({{"ev", "setting"}, {"key", e.key}, {"type", "bool"}, {"value", e.value != 0}});
+        } else {
+            write({{"ev", "setting"}, {"key", e.key}, {"type", "int"}, {"value", e.value}});
+        }
+    });
+    engine::Director::instance().setSceneObserver([this](engine::Scene* s, const std::string& t, float d) {
+        write({{"ev", "scene"}, {"class", sceneClassName(s)}, {"transition", t}, {"duration", d}});
+    });
+}
+
+void Trace::unhook() {
+    if (!hooked_) return;
+    hooked_ = false;
+    engine::setLogSink(nullptr);
+    engine::AudioEngine::instance().setObserver(nullptr);
+    engine::Settings::shared().setObserver(nullptr);
+    engine::Director::instance().setSceneObserver(nullptr);
+    if (g_active == this) g_active = nullptr;
+}
+
+void traceHostCall(const std::string& cls, const std::string& method, const std::string& sig,
+                   const std::vector<std::string>& args) {
+    if (g_active) g_active->write({{"ev", "host"}, {"class", cls}, {"method", method}, {"sig", sig}, {"args", args}});
+}
+
+}  // namespace host

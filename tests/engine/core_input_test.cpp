@@ -1,0 +1,152 @@
+// Input: menus claim and swallow, disabled or hidden items and ancestors let the touch through to
+// the layers, touch sets, the multi-touch switch, the back-key switch, and no input in transitions.
+#include <gtest/gtest.h>
+
+#include "core_fixture.h"
+#include "engine/director/Transition.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Menu.h"
+
+using namespace engine;
+
+namespace {
+
+struct RecordingLayer : Layer {
+    std::vector<size_t> began, ended;
+    int backs = 0;
+    void onTouchesBegan(const TouchSet& t) override { began.push_back(t.size()); }
+    void onTouchesEnded(const TouchSet& t) override { ended.push_back(t.size()); }
+    void onKeyBack() override { ++backs; }
+};
+
+class InputTest : public enginetest::CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        layer = makeAutoreleased<RecordingLayer>();
+        layer->setTouchEnabled(true);
+        scene->addChild(layer);
+        // A 100 × 100 item at (300, 300): the image size makes the hit area.
+        auto* normal = Sprite::create();
+        normal->setTextureRect({0, 0, 100, 100});
+        item = MenuItemSprite::create(normal, nullptr, [this](Ref*) { ++fired; });
+        menu = Menu::create({item});
+        menu->setPosition(0, 0);
+        item->setPosition(300, 300);
+        holder = Node::create();
+        holder->addChild(menu);
+        layer->addChild(holder);
+    }
+
+    RecordingLayer* layer = nullptr;
+    Node* holder = nullptr;
+    Menu* menu = nullptr;
+    MenuItemSprite* item = nullptr;
+    int fired = 0;
+};
+
+TEST_F(InputTest, MenuClaimsAndSwallowsATouchOnItsItem) {
+    tap(310, 320);
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(layer->began.empty());  // swallowed: the layer never saw it
+    tap(600, 600);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(layer->began.size(), 1u);
+}
+
+TEST_F(InputTest, ItemFiresOnlyWhenTheTouchEndsOnIt) {
+    touch(TouchPhase::Began, {{1, 300, 300}});
+    EXPECT_TRUE(item->isSelected());
+    touch(TouchPhase::Moved, {{1, 700, 700}});
+    touch(TouchPhase::Ended, {{1, 700, 700}});
+    EXPECT_EQ(fired, 0);
+    EXPECT_FALSE(item->isSelected());
+}
+
+TEST_F(InputTest, DisabledOrHiddenItemsMenusAndAncestorsDoNotClaim) {
+    struct Case {
+        const char* what;
+        std::function<void(bool)> set;
+    };
+    const Case cases[] = {
+        {"disabled item", [this](bool off) { item->setEnabled(!off); }},
+        {"hidden item", [this](bool off) { item->setVisible(!off); }},
+        {"disabled menu", [this](bool off) { menu->setEnabled(!off); }},
+        {"hidden menu", [this](bool off) { menu->setVisible(!off); }},
+        {"hidden ancestor", [this](bool off) { holder->setVisible(!off); }},
+    };
+    for (const auto& c : cases) {
+        layer->began.clear();
+        c.set(true);
+        tap(310, 320);
+        EXPECT_EQ(fired, 0) << c.what;
+        EXPECT_EQ(layer->began.size(), 1u) << c.what;  // the layer gets it instead
+        c.set(false);
+    }
+    tap(310, 320);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(InputTest, LayersGetTouchSetsAndMultiTouchOffKeepsTheFirstFinger) {
+    touch(TouchPhase::Began, {{1, 600, 600}, {2, 700, 600}});
+    touch(TouchPhase::Ended, {{1, 600, 600}, {2, 700, 600}});
+    ASSERT_EQ(layer->began.size(), 1u);
+    EXPECT_EQ(layer->began[0], 2u);
+
+    layer->began.clear();
+    Director::instance().getTouchDispatcher().setMultipleTouchEnabled(false);
+    touch(TouchPhase::Began, {{1, 600, 600}, {2, 700, 600}});
+    touch(TouchPhase::Began, {{3, 800, 600}});
+    touch(TouchPhase::Ended, {{1, 600, 600}, {2, 700, 600}, {3, 800, 600}});
+    ASSERT_EQ(layer->began.size(), 1u);
+    EXPECT_EQ(layer->began[0], 1u);
+    EXPECT_EQ(layer->ended, std::vector<size_t>({2, 1}));
+}
+
+TEST_F(InputTest, BackKeyReachesOnlyKeypadEnabledLayers) {
+    Director::instance().queueBackKey();
+    frames(1);
+    EXPECT_EQ(layer->backs, 0);
+    layer->setKeypadEnabled(true);
+    Director::instance().queueBackKey();
+    frames(1);
+    EXPECT_EQ(layer->backs, 1);
+}
+
+TEST_F(InputTest, NoTouchOrKeyDuringATransition) {
+    auto* next = Scene::create();
+    auto* nextLayer = makeAutoreleased<RecordingLayer>();
+    nextLayer->setTouchEnabled(true);
+    nextLayer->setKeypadEnabled(true);
+    layer->setKeypadEnabled(true);
+    next->addChild(nextLayer);
+    std::vector<std::string> seen;
+    Director::instance().setSceneObserver([&](Scene*, const std::string& t, float d) { seen.push_back(t); });
+    Director::instance().replaceScene(TransitionFade::create(0.5f, next));
+    frames(1);
+    ASSERT_TRUE(Director::instance().isInTransition());
+    tap(600, 600);
+    Director::instance().queueBackKey();
+    frames(1);
+    EXPECT_TRUE(layer->began.empty());
+    EXPECT_TRUE(nextLayer->began.empty());
+    EXPECT_EQ(layer->backs + nextLayer->backs, 0);
+    frames(40);
+    EXPECT_FALSE(Director::instance().isInTransition());
+    EXPECT_EQ(Director::instance().getRunningScene(), next);
+    tap(600, 600);
+    EXPECT_EQ(nextLayer->began.size(), 1u);
+    EXPECT_EQ(seen, std::vector<std::string>({"fade"}));
+}
+
+TEST_F(InputTest, IncomingSceneTimersRunDuringTheTransition) {
+    auto* next = Scene::create();
+    int runs = 0;
+    next->schedule([&](float) { ++runs; }, "t", 0);
+    Director::instance().replaceScene(TransitionFade::create(1.0f, next));
+    frames(30);
+    EXPECT_TRUE(Director::instance().isInTransition());
+    EXPECT_GT(runs, 25);
+}
+
+}  // namespace
