@@ -1,0 +1,93 @@
+// Render submit of a busy screen: 1,000 sprites of 40 pictures, visited and batched into one frame,
+// on the GLES2 backend (offscreen llvmpipe context) and on the null backend.
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/render/GLContext.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSprites = 1000, kImages = 40;
+
+// A scene of kSprites sprites spread over the design, their pictures taken in a scattered order
+// (`grouped` puts sprites of one picture next to each other, as an atlas-friendly screen would).
+Scene* buildScene(Renderer& r, bool grouped) {
+    std::vector<std::shared_ptr<Texture>> pictures;
+    for (int i = 0; i < kImages; ++i) {
+        Image img(48 + i, 40 + i);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, uint8_t(i * 6), uint8_t(x * 4), uint8_t(y * 4), 200);
+        pictures.push_back(r.createTexture(img, "picture " + std::to_string(i)));
+    }
+    Scene* scene = Scene::create();
+    for (int i = 0; i < kSprites; ++i) {
+        int pic = grouped ? i * kImages / kSprites : (i * 7) % kImages;
+        Sprite* s = Sprite::createWithTexture(pictures[size_t(pic)]);
+        s->setPosition(float((i * 37) % 1024), float((i * 53) % 768));
+        s->setRotation(float(i % 360));
+        s->setScale(0.5f + float(i % 5) * 0.25f);
+        s->setOpacity(uint8_t(128 + i % 128));
+        scene->addChild(s);
+    }
+    return scene;
+}
+
+void runSubmit(benchmark::State& state, std::unique_ptr<Renderer> renderer, bool grouped) {
+    setLogToStderr(false);
+    Director& d = Director::instance();
+    d.reset();
+    d.setRenderer(std::move(renderer));
+    d.setFrameSize(1024, 768);
+    d.setDesignResolutionSize(1024, 768);
+    Renderer& r = d.getRenderer();
+    Scene* scene = buildScene(r, grouped);
+    scene->retain();
+    const bool gpu = r.drawsPixels();
+    for (auto _ : state) {
+        r.beginFrame(1024, 768, {1024, 768}, {0, 0, 0, 1});
+        scene->visit(r, VisitState{});
+        r.endFrame();
+        if (gpu) {
+            // Rasterising is the GPU's part of the frame, not the submit: wait for it untimed.
+            state.PauseTiming();
+            glFinish();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["draw_calls"] = r.stats().drawCalls;
+    state.counters["quads"] = r.stats().quads;
+    scene->release();
+    d.reset();
+    d.setRenderer(createNullRenderer());
+}
+
+void BM_RenderSubmitGLES2(benchmark::State& state) {
+    if (!GLContext::sharedOffscreen()) {
+        state.SkipWithError("no offscreen GLES2 context");
+        return;
+    }
+    auto r = createGLES2Renderer();
+    if (!r) {
+        state.SkipWithError("GLES2 renderer did not build");
+        return;
+    }
+    runSubmit(state, std::move(r), state.range(0) != 0);
+}
+
+void BM_RenderSubmitNull(benchmark::State& state) { runSubmit(state, createNullRenderer(), state.range(0) != 0); }
+
+}  // namespace
+
+// Argument: 0 = pictures scattered (a texture change per sprite), 1 = grouped by picture.
+BENCHMARK(BM_RenderSubmitGLES2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSubmitNull)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
