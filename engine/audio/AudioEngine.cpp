@@ -49,6 +49,7 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
     backend_->setMusicVolume(musicVolume_);
     backend_->setEffectsVolume(effectsVolume_);
+    warned_.clear();  // a fresh backend (a new session) names its missing files again
     started_.clear();
     musicName_.clear();
     musicPaused_ = false;

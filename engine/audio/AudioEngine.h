@@ -35,7 +35,8 @@ public:
     explicit AudioEngine(std::unique_ptr<AudioBackend> backend = nullptr);
     ~AudioEngine();
 
-    // Replaces the backend (whatever played on the old one stops); volumes carry over.
+    // Replaces the backend (whatever played on the old one stops); volumes carry over, and missing
+    // files are named once more.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
 

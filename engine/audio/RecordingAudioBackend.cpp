@@ -36,6 +36,20 @@ bool RecordingAudioBackend::playEffect(unsigned id, const std::string& path, boo
     return true;
 }
 
+// As with SDL2_mixer, pausing holds the effects sounding now; an effect started later plays.
+void RecordingAudioBackend::pauseAllEffects() {
+    for (auto& [id, e] : effects_) e.paused = true;
+}
+
+void RecordingAudioBackend::resumeAllEffects() {
+    for (auto& [id, e] : effects_) e.paused = false;
+}
+
+bool RecordingAudioBackend::isPaused(unsigned id) const {
+    auto it = effects_.find(id);
+    return it != effects_.end() && it->second.paused;
+}
+
 bool RecordingAudioBackend::preloadEffect(const std::string& path) {
     lengthOf(path);
     return true;
@@ -50,12 +64,10 @@ std::vector<unsigned> RecordingAudioBackend::playingEffects() const {
 
 void RecordingAudioBackend::update(float dt) {
     if (!(dt > 0.0f)) return;
-    if (!effectsPaused_) {
-        for (auto it = effects_.begin(); it != effects_.end();) {
-            Effect& e = it->second;
-            if (!e.loop && e.remaining >= 0.0 && (e.remaining -= dt) <= 0.0) it = effects_.erase(it);
-            else ++it;
-        }
+    for (auto it = effects_.begin(); it != effects_.end();) {
+        Effect& e = it->second;
+        if (!e.paused && !e.loop && e.remaining >= 0.0 && (e.remaining -= dt) <= 0.0) it = effects_.erase(it);
+        else ++it;
     }
     if (!music_.empty() && !musicPaused_ && musicRemaining_ >= 0.0 && (musicRemaining_ -= dt) <= 0.0) music_.clear();
 }

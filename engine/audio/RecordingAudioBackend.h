@@ -1,5 +1,5 @@
-// A backend that plays nothing and remembers what would be sounding: for tests and headless runs.
-// Looping effects sound until stopped; one-shots until stopped or until their length has passed.
+// A backend that plays nothing and remembers what would be sounding (tests, headless runs). Loops
+// sound until stopped; one-shots until stopped or their length (from WAV/MP3 headers, if readable) passes.
 #pragma once
 
 #include <map>
@@ -21,14 +21,15 @@ public:
     bool playEffect(unsigned id, const std::string& path, bool loop) override;
     void stopEffect(unsigned id) override { effects_.erase(id); }
     void stopAllEffects() override { effects_.clear(); }
-    void pauseAllEffects() override { effectsPaused_ = true; }
-    void resumeAllEffects() override { effectsPaused_ = false; }
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
     void setEffectsVolume(float volume) override { effectsVolume_ = volume; }
     bool preloadEffect(const std::string& path) override;
     std::vector<unsigned> playingEffects() const override;
     void update(float dt) override;
 
-    bool effectsPaused() const { return effectsPaused_; }
+    // Whether effect `id` is sounding but paused.
+    bool isPaused(unsigned id) const;
     bool musicPaused() const { return musicPaused_; }
     float musicVolume() const { return musicVolume_; }
     float effectsVolume() const { return effectsVolume_; }
@@ -37,6 +38,7 @@ private:
     struct Effect {
         bool loop;
         double remaining;  // seconds left of a one-shot; negative: unknown length, sounds until stopped
+        bool paused = false;
     };
     double lengthOf(const std::string& path);
 
@@ -46,7 +48,6 @@ private:
     bool musicLoop_ = false;
     bool musicPaused_ = false;
     double musicRemaining_ = -1.0;
-    bool effectsPaused_ = false;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
 };

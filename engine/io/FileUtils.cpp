@@ -73,7 +73,10 @@ std::string FileUtils::writablePath() const {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         fs::create_directories(dir, ec);
-        if (ec) engine::log("io: cannot create writable folder %s: %s", dir.c_str(), ec.message().c_str());
+        if (ec && unmakeable_ != dir) {
+            unmakeable_ = dir;
+            engine::log("io: cannot create writable folder %s: %s", dir.c_str(), ec.message().c_str());
+        }
     }
     return dir;
 }

@@ -24,11 +24,13 @@ public:
 
     // The writable folder, always ending in '/'; created on first use.
     std::string writablePath() const;
+    // Chooses the writable folder (empty: the default under the user's data directory).
     void setWritablePath(const std::string& dir);
 
 private:
     std::vector<std::string> searchPaths_;
     std::string writable_;
+    mutable std::string unmakeable_;  // a folder that could not be created, so that is said once
 };
 
 }  // namespace engine

@@ -94,11 +94,15 @@ TEST_F(AudioTest, OneShotsEndAfterTheirLengthLoopsOnlyWhenStopped) {
     EXPECT_EQ(playingIds(), (std::vector<unsigned>{loop, wav, mp3}));
     audio.update(0.1f);
     EXPECT_EQ(playingIds(), (std::vector<unsigned>{loop, mp3}));
-    // Paused effects do not run down.
+    // Paused effects do not run down; one started during the pause plays (as SDL2_mixer does).
     audio.pauseAllEffects();
+    unsigned during = audio.playEffect("beep.wav");
+    EXPECT_TRUE(rec->isPaused(mp3));
+    EXPECT_FALSE(rec->isPaused(during));
     audio.update(5.0f);
     EXPECT_EQ(playingIds(), (std::vector<unsigned>{loop, mp3}));
     audio.resumeAllEffects();
+    EXPECT_FALSE(rec->isPaused(mp3));
     audio.update(0.4f);
     EXPECT_EQ(playingIds(), (std::vector<unsigned>{loop}));
     audio.update(1000.0f);
