@@ -89,6 +89,127 @@ double shape(const std::string& utf8, double size, Font f, std::vector<cairo_gly
     hb_font_destroy(font);
     return x;
 }
+// ---- Hangul ----
+// The Debian CJK fallback font has no Hangul, so Korean is drawn as strokes: each syllable split into
+// its letters (jamo), each letter a few lines in a unit box, the boxes laid out the usual way
+// (letter then vowel beside or below it, then the final letter underneath).
+struct Jamo {
+    std::vector<std::vector<Pt>> lines;
+    std::vector<std::pair<Pt, double>> rings;
+};
+
+const Jamo* initialJamo(int l) {
+    static const Jamo g{{{{0.1, 0.1}, {0.9, 0.1}, {0.9, 0.9}}}, {}};
+    static const Jamo n{{{{0.1, 0.1}, {0.1, 0.9}, {0.9, 0.9}}}, {}};
+    static const Jamo d{{{{0.9, 0.1}, {0.1, 0.1}, {0.1, 0.9}, {0.9, 0.9}}}, {}};
+    static const Jamo r{{{{0.1, 0.1}, {0.9, 0.1}, {0.9, 0.5}, {0.1, 0.5}, {0.1, 0.9}, {0.9, 0.9}}}, {}};
+    static const Jamo o{{}, {{{0.5, 0.5}, 0.38}}};
+    static const Jamo p{{{{0.1, 0.1}, {0.9, 0.1}}, {{0.35, 0.1}, {0.35, 0.9}}, {{0.65, 0.1}, {0.65, 0.9}}, {{0.05, 0.9}, {0.95, 0.9}}}, {}};
+    static const Jamo h{{{{0.4, 0.05}, {0.6, 0.05}}, {{0.12, 0.27}, {0.88, 0.27}}}, {{{0.5, 0.64}, 0.27}}};
+    switch (l) {
+        case 0: return &g; case 2: return &n; case 3: return &d; case 5: return &r;
+        case 11: return &o; case 17: return &p; case 18: return &h;
+    }
+    return nullptr;
+}
+const Jamo* finalJamo(int t) {
+    switch (t) {
+        case 1: return initialJamo(0); case 4: return initialJamo(2); case 7: return initialJamo(3);
+        case 8: return initialJamo(5); case 21: return initialJamo(11);
+    }
+    return nullptr;
+}
+// Vowels; `tall` ones stand to the right of the first letter, the others lie under it.
+const Jamo* vowelJamo(int v, bool& tall) {
+    static const Jamo a{{{{0.4, 0.05}, {0.4, 0.95}}, {{0.4, 0.5}, {0.85, 0.5}}}, {}};
+    static const Jamo eo{{{{0.65, 0.05}, {0.65, 0.95}}, {{0.15, 0.5}, {0.65, 0.5}}}, {}};
+    static const Jamo e{{{{0.05, 0.45}, {0.4, 0.45}}, {{0.4, 0.1}, {0.4, 0.9}}, {{0.8, 0.05}, {0.8, 0.95}}}, {}};
+    static const Jamo i{{{{0.5, 0.05}, {0.5, 0.95}}}, {}};
+    static const Jamo u{{{{0.05, 0.3}, {0.95, 0.3}}, {{0.5, 0.3}, {0.5, 0.9}}}, {}};
+    static const Jamo eu{{{{0.05, 0.5}, {0.95, 0.5}}}, {}};
+    tall = true;
+    switch (v) {
+        case 0: return &a; case 4: return &eo; case 5: return &e; case 20: return &i;
+        case 13: tall = false; return &u;
+        case 18: tall = false; return &eu;
+    }
+    return nullptr;
+}
+
+bool isHangul(const std::string& s) {
+    return s.size() >= 3 && (unsigned char)s[0] >= 0xea && (unsigned char)s[0] <= 0xed;
+}
+std::vector<uint32_t> codepoints(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = s[i];
+        int n = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+        uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1f) : n == 3 ? (c & 0x0f) : (c & 0x07);
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3f);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
+}
+
+// Draws (or with cr == nullptr only measures) Hangul text; returns its width.
+double hangul(cairo_t* cr, const std::string& utf8, double x, double y, double size, const Style& s) {
+    auto cps = codepoints(utf8);
+    double cell = size * 0.95, gap = size * 0.1;
+    double width = cps.size() * cell + (cps.size() > 0 ? (cps.size() - 1) * gap : 0);
+    if (!cr) return width;
+    struct Box { const Jamo* j; double x0, y0, x1, y1; };
+    std::vector<Box> boxes;
+    for (size_t k = 0; k < cps.size(); ++k) {
+        uint32_t cp = cps[k];
+        if (cp < 0xac00 || cp > 0xd7a3) continue;
+        int sIdx = int(cp - 0xac00), l = sIdx / 588, v = (sIdx % 588) / 28, t = sIdx % 28;
+        bool tall = true;
+        const Jamo* vj = vowelJamo(v, tall);
+        const Jamo* lj = initialJamo(l);
+        const Jamo* tj = finalJamo(t);
+        double bx = x + k * (cell + gap), by = y - cell * 0.5;
+        auto put = [&](const Jamo* j, double x0, double y0, double x1, double y1) {
+            if (j) boxes.push_back({j, bx + x0 * cell, by + y0 * cell, bx + x1 * cell, by + y1 * cell});
+        };
+        if (tall && !tj) { put(lj, 0, 0.1, 0.58, 0.9); put(vj, 0.55, 0, 1, 1); }
+        else if (tall) { put(lj, 0.02, 0, 0.58, 0.5); put(vj, 0.55, 0, 1, 0.6); put(tj, 0.12, 0.6, 0.88, 1); }
+        else if (!tj) { put(lj, 0.15, 0, 0.85, 0.55); put(vj, 0, 0.52, 1, 0.95); }
+        else { put(lj, 0.15, 0, 0.85, 0.36); put(vj, 0, 0.3, 1, 0.62); put(tj, 0.15, 0.64, 0.85, 1); }
+    }
+    double stroke = size * 0.13;
+    auto pass = [&](Color c, double w) {
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+        cairo_set_line_width(cr, w);
+        for (auto& b : boxes) {
+            double sw = b.x1 - b.x0, sh = b.y1 - b.y0;
+            for (auto& line : b.j->lines) {
+                cairo_new_path(cr);
+                for (size_t i = 0; i < line.size(); ++i) {
+                    double px = b.x0 + line[i].x * sw, py = b.y0 + line[i].y * sh;
+                    if (i == 0) cairo_move_to(cr, px, py); else cairo_line_to(cr, px, py);
+                }
+                cairo_stroke(cr);
+            }
+            for (auto& ring : b.j->rings) {
+                cairo_new_path(cr);
+                cairo_save(cr);
+                cairo_translate(cr, b.x0 + ring.first.x * sw, b.y0 + ring.first.y * sh);
+                cairo_scale(cr, ring.second * sw, ring.second * sh);
+                cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+                cairo_restore(cr);
+                cairo_stroke(cr);
+            }
+        }
+    };
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    if (s.lineWidth > 0) pass(s.lineColor, stroke + s.lineWidth * 2);
+    if (s.filled) pass(s.fillColor, stroke);
+    cairo_restore(cr);
+    return width;
+}
 }  // namespace
 
 Color Color::lighter(double t) const { return mix(kWhite.withAlpha(a), t); }
@@ -415,6 +536,7 @@ void Canvas::softDot(double cx, double cy, double r, Color c) {
 }
 
 double Canvas::textWidth(const std::string& utf8, double size, Font font) {
+    if (isHangul(utf8)) return hangul(nullptr, utf8, 0, 0, size, Style{});
     std::vector<cairo_glyph_t> g;
     return shape(utf8, size, font, g);
 }
@@ -427,6 +549,11 @@ double Canvas::fitText(const std::string& utf8, double maxWidth, double maxSize,
 
 double Canvas::text(const std::string& utf8, double x, double y, double size, Font font, const Style& s,
                     Align align) {
+    if (isHangul(utf8)) {
+        double w = hangul(nullptr, utf8, 0, 0, size, s);
+        double x0 = align == Align::Center ? x - w / 2 : align == Align::Right ? x - w : x;
+        return hangul(cr_, utf8, x0, y, size, s);
+    }
     std::vector<cairo_glyph_t> glyphs;
     double w = shape(utf8, size, font, glyphs);
     const LoadedFont& lf = loadFont(font);

@@ -61,7 +61,7 @@ struct Pt {
 enum class Font {
     Rounded,     // Comic Neue Bold: titles and labels for Latin and Cyrillic-free text
     Sans,        // Liberation Sans Bold: Latin and Cyrillic
-    CJK,         // Droid Sans Fallback: Chinese, Japanese, Korean
+    CJK,         // Droid Sans Fallback: Chinese, Japanese; Korean (Hangul) is drawn as strokes by the kit
     Arabic,      // KacstTitle: Arabic
     Devanagari,  // Lohit Devanagari: Hindi
 };
