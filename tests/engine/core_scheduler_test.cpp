@@ -81,8 +81,8 @@ TEST_F(SchedulerTest, TimersCountFromEnteringTheScene) {
     c->scheduleOnce(&Counter::tick, 0.5f);
     frames(60);  // not in the scene yet: nothing counts
     EXPECT_EQ(c->hits, 0);
-    scene->addChild(c);
-    frames(30);
+    scene->addChild(c);  // entered between frames: the next 30 frames are its half second
+    frames(29);
     EXPECT_EQ(c->hits, 0);
     frames(1);
     EXPECT_EQ(c->hits, 1);
