@@ -174,35 +174,224 @@ std::string fontFileFor(const std::string& fontName, Script script) {
     return resolveFontFile(fontName);
 }
 
+namespace {
+
+bool isRtlChar(char32_t c) { return (c >= 0x0590 && c < 0x0900) || (c >= 0xFB1D && c < 0xFE00) || (c >= 0xFE70 && c < 0xFF00); }
+bool isNeutral(char32_t c) { return c < 0x80 && !std::isalpha(int(c)); }
+// Scripts written without spaces may break between any two characters.
+bool breaksAnywhere(char32_t c) { return c >= 0x2E80 && !(c >= 0xAC00 && c < 0xD7B0); }
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F)), out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// The fonts a string is drawn with: the named font, and the fallback that holds its script.
+struct FontSet {
+    TTF_Font* primary = nullptr;
+    TTF_Font* script = nullptr;
+    const char* scriptTag = "Latn";
+};
+
+// A stretch of one line drawn with one font in one direction.
+struct Run {
+    TTF_Font* font = nullptr;
+    bool rtl = false;
+    const char* tag = "Latn";
+    std::string text;
+};
+
+TTF_Font* fontFor(const FontSet& fs, char32_t c) {
+    bool primaryHas = fs.primary && TTF_GlyphIsProvided32(fs.primary, Uint32(c));
+    bool scriptHas = fs.script && TTF_GlyphIsProvided32(fs.script, Uint32(c));
+    // Fallback fonts often lack Latin digits and letters ("第 3 关"), so they only take what the named font lacks
+    // or what belongs to their script.
+    if (scriptHas && (!primaryHas || c >= 0x0590)) return fs.script;
+    if (primaryHas || !fs.script) return fs.primary ? fs.primary : fs.script;
+    return fs.script;
+}
+
+std::vector<Run> splitRuns(const FontSet& fs, const std::u32string& line) {
+    std::vector<Run> runs;
+    for (char32_t c : line) {
+        // Spaces and punctuation stay with the run before them when its font has them.
+        if (!runs.empty() && isNeutral(c) && TTF_GlyphIsProvided32(runs.back().font, Uint32(c))) {
+            appendUtf8(runs.back().text, c);
+            continue;
+        }
+        TTF_Font* f = fontFor(fs, c);
+        bool rtl = isRtlChar(c);
+        if (runs.empty() || runs.back().font != f || runs.back().rtl != rtl) {
+            Run r;
+            r.font = f;
+            r.rtl = rtl;
+            r.tag = f == fs.script ? fs.scriptTag : (rtl ? "Hebr" : "Latn");
+            runs.push_back(std::move(r));
+        }
+        appendUtf8(runs.back().text, c);
+    }
+    return runs;
+}
+
+void shapeFor(const Run& r) {
+    TTF_SetFontScriptName(r.font, r.tag);
+    TTF_SetFontDirection(r.font, r.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+}
+
+int runWidth(const Run& r) {
+    int w = 0, h = 0;
+    shapeFor(r);
+    if (TTF_SizeUTF8(r.font, r.text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+int lineWidth(const FontSet& fs, const std::u32string& line) {
+    int w = 0;
+    for (const Run& r : splitRuns(fs, line)) w += runWidth(r);
+    return w;
+}
+
+// Breaks one paragraph into lines no wider than `wrap` pixels (0: no limit), at spaces where it can.
+std::vector<std::u32string> wrapParagraph(const FontSet& fs, const std::u32string& para, int wrap) {
+    if (wrap <= 0 || lineWidth(fs, para) <= wrap) return {para};
+    std::vector<std::u32string> lines;
+    std::u32string line;
+    size_t i = 0;
+    while (i < para.size()) {
+        // The next piece: a word with its trailing space, or one character of a script without spaces.
+        size_t j = i;
+        if (breaksAnywhere(para[j])) {
+            ++j;
+        } else {
+            while (j < para.size() && para[j] != U' ' && !breaksAnywhere(para[j])) ++j;
+        }
+        while (j < para.size() && para[j] == U' ') ++j;
+        std::u32string piece = para.substr(i, j - i);
+        std::u32string trial = line + piece;
+        std::u32string trimmed = trial.substr(0, trial.find_last_not_of(U' ') + 1);
+        if (line.empty() || lineWidth(fs, trimmed) <= wrap) {
+            line = trial;
+            if (lineWidth(fs, trimmed) > wrap) {
+                // A single word wider than the box: cut it where it stops fitting.
+                std::u32string part;
+                for (char32_t c : trimmed) {
+                    if (!part.empty() && lineWidth(fs, part + c) > wrap) {
+                        lines.push_back(part);
+                        part.clear();
+                    }
+                    part += c;
+                }
+                line = part;
+            }
+        } else {
+            lines.push_back(line.substr(0, line.find_last_not_of(U' ') + 1));
+            line = piece;
+        }
+        i = j;
+    }
+    if (!line.empty()) lines.push_back(line.substr(0, line.find_last_not_of(U' ') + 1));
+    return lines;
+}
+
+// Draws white glyphs (straight alpha) of one run into `dst` with its left edge at x and its top at y.
+void blitRun(const Run& r, Image& dst, int x, int y) {
+    shapeFor(r);
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surf) return;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surf);
+    if (!rgba) return;
+    SDL_LockSurface(rgba);
+    for (int sy = 0; sy < rgba->h; ++sy) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(sy) * rgba->pitch;
+        for (int sx = 0; sx < rgba->w; ++sx) {
+            unsigned a = row[sx * 4 + 3];
+            if (!a) continue;
+            unsigned under = dst.pixel(x + sx, y + sy) & 0xff;
+            unsigned out = a + under * (255 - a) / 255;
+            dst.setPixel(x + sx, y + sy, 255, 255, 255, uint8_t(out));
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+}
+
+}  // namespace
+
 Image renderText(const std::string& text, const std::string& fontName, const TextStyle& style) {
     if (text.empty() || style.pixelSize <= 0) return {};
     Script script = detectScript(text);
-    std::string path = fontFileFor(fontName, script);
-    if (path.empty()) {
-        if (store().failed.insert("name:" + fontName).second) log("fonts: no font file for '%s'", fontName.c_str());
+    FontSet fs;
+    std::string primaryPath = resolveFontFile(fontName);
+    if (!primaryPath.empty()) fs.primary = openFont(primaryPath, style.pixelSize);
+    if (script != Script::Latin && script != Script::Hebrew) {
+        std::string scriptPath = fontFileFor(fontName, script);
+        if (!scriptPath.empty() && scriptPath != primaryPath) fs.script = openFont(scriptPath, style.pixelSize);
+        fs.scriptTag = scriptTag(script);
+    }
+    if (!fs.primary && !fs.script) {
+        if (primaryPath.empty() && store().failed.insert("name:" + fontName).second)
+            log("fonts: no font file for '%s'", fontName.c_str());
         return {};
     }
-    TTF_Font* font = openFont(path, style.pixelSize);
-    if (!font) return {};
-    TTF_SetFontScriptName(font, scriptTag(script));
-    TTF_SetFontDirection(font, isRightToLeft(script) ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-    int align = style.align == TextHAlignment::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                : style.align == TextHAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                       : TTF_WRAPPED_ALIGN_LEFT;
-    TTF_SetFontWrappedAlign(font, align);
-    SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(std::max(0, style.wrapWidth)));
-    if (!surf) return {};  // only whitespace, or nothing the font can draw
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surf);
-    if (!rgba) return {};
-    Image img(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(img.data() + size_t(y) * rgba->w * 4, static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                    size_t(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+
+    // Decode, split into paragraphs at '\n', wrap each.
+    std::vector<std::u32string> lines;
+    std::u32string para;
+    for (size_t i = 0; i <= text.size();) {
+        char32_t c = i < text.size() ? nextCodePoint(text, i) : (++i, U'\n');
+        if (c == U'\r') continue;
+        if (c != U'\n') {
+            para += c;
+            continue;
+        }
+        for (auto& l : wrapParagraph(fs, para, style.wrapWidth)) lines.push_back(std::move(l));
+        para.clear();
+    }
+
+    TTF_Font* base = fs.primary ? fs.primary : fs.script;
+    int ascent = TTF_FontAscent(base), lineSkip = TTF_FontLineSkip(base), height = TTF_FontHeight(base);
+    if (fs.script && fs.primary) {
+        ascent = std::max(ascent, TTF_FontAscent(fs.script));
+        int descent = std::max(TTF_FontHeight(fs.primary) - TTF_FontAscent(fs.primary),
+                               TTF_FontHeight(fs.script) - TTF_FontAscent(fs.script));
+        height = ascent + descent;
+        lineSkip = std::max(lineSkip, std::max(TTF_FontLineSkip(fs.script), height));
+    }
+    const bool rtlParagraphs = isRightToLeft(script);
+    std::vector<std::vector<Run>> laid;
+    std::vector<int> widths;
+    int maxWidth = 0;
+    for (const auto& l : lines) {
+        laid.push_back(splitRuns(fs, l));
+        int w = 0;
+        for (const Run& r : laid.back()) w += runWidth(r);
+        widths.push_back(w);
+        maxWidth = std::max(maxWidth, w);
+    }
+    if (maxWidth <= 0) return {};  // nothing but spaces
+    Image img(maxWidth, lineSkip * int(lines.size() - 1) + height);
+    for (size_t li = 0; li < laid.size(); ++li) {
+        int x = style.align == TextHAlignment::Center  ? (maxWidth - widths[li]) / 2
+                : style.align == TextHAlignment::Right ? maxWidth - widths[li]
+                                                       : 0;
+        int top = lineSkip * int(li);
+        auto& runs = laid[li];
+        // Right-to-left lines show their runs last first; each run keeps its own direction inside.
+        if (rtlParagraphs) std::reverse(runs.begin(), runs.end());
+        for (const Run& r : runs) {
+            blitRun(r, img, x, top + ascent - TTF_FontAscent(r.font));
+            x += runWidth(r);
+        }
+    }
     img.premultiply();
     return img;
 }
