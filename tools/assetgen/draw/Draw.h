@@ -17,8 +17,7 @@
 
 #include "Recipe.h"
 
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
+#include <cairo.h>  // for drawing straight on c.cr() where the kit has no call
 
 namespace draw {
 
