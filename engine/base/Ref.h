@@ -2,6 +2,7 @@
 // strong (RefPtr) and weak (WeakRef) handles. A weak handle reads as none once its object is gone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -74,6 +75,7 @@ public:
     WeakRef() = default;
     WeakRef(T* p) { reset(p); }
     WeakRef& operator=(T* p) { reset(p); return *this; }
+    WeakRef& operator=(std::nullptr_t) { p_ = nullptr; alive_.reset(); return *this; }
     void reset(T* p = nullptr) {
         p_ = p;
         if (p) alive_ = p->aliveFlag(); else alive_.reset();

@@ -22,6 +22,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
+#include "platform/common/RecordingHost.h"
 #include "platform/common/SceneDump.h"
 
 namespace host {
@@ -147,19 +148,20 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    if (!opts_.trace.empty() && trace_.open(opts_.trace)) trace_.hook();
     std::string assets = opts_.assets.empty() ? exeDir + "/assets" : opts_.assets;
     if (!fs::is_directory(assets)) engine::log("assets folder %s not found: pictures and sounds will be missing", assets.c_str());
     engine::FileUtils::instance().setSearchPaths({assets});
     std::string writable = opts_.writable.empty() ? defaultWritableFolder() : opts_.writable;
     engine::FileUtils::instance().setWritablePath(writable);
 
-    if (!opts_.trace.empty() && trace_.open(opts_.trace)) trace_.hook();
-
     engine::Settings::shared().open(engine::FileUtils::instance().writablePath() + engine::Settings::kFileName);
     engine::setDeviceLanguageCode(opts_.lang.empty() ? environmentLanguage() : opts_.lang);
     engine::globalRandom().seed(opts_.seed ? *opts_.seed
                                            : opts_.headless ? 1u
                                                             : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (opts_.headless) setHost(std::make_unique<RecordingHost>());
+    else setHost(std::make_unique<DesktopHost>());
     if (opts_.headless) {
         clock_ = std::make_unique<engine::VirtualClock>();
         engine::setCurrentClock(clock_.get());
@@ -193,6 +195,7 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
 Session::~Session() {
     trace_.unhook();
     Director::instance().reset();
+    setHost(nullptr);
     engine::AudioEngine::instance().stopAllEffects();
     engine::AudioEngine::instance().stopBackgroundMusic();
     if (clock_) engine::setCurrentClock(nullptr);

@@ -1,0 +1,74 @@
+// The pattern every screen follows: a layer class with scene() and create(), a root view that
+// follows the host's vertical scale, the keypad switched on after a delay, the home action, the
+// back keys of kinds A and B, and the common tail of an activity's creation (panel, home button).
+#pragma once
+
+#include <string>
+
+#include "GameState.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+
+namespace screen {
+
+// Applies ScalePixels to a screen layer at once (the map keeps |p| / 100 for negative values).
+void applyScaleNow(engine::Layer* layer, bool mapVariant);
+// Animates a screen layer to a newly arrived ScalePixels (0.5 s), once; does nothing otherwise.
+void applyScaleAnimated(engine::Layer* layer);
+// The home action: stop effects, click, keypad and touch off, fade 1.0 s to the farm map.
+void goHome(engine::Layer* layer);
+// The back key of an activity: kind A also hides the promotion button and the home-screen popup.
+void backToMap(engine::Layer* layer, bool kindA);
+// The end of an activity's or celebration screen's creation: the scale timers, the settings panel
+// (z-order, next arrow moved 120 points right when asked, other buttons hidden), the wide-phone
+// shift and the home button (tag 1001) calling `home`.
+void commonTail(engine::Layer* layer, engine::WeakRef<SettingPanel>& panelHandle, int panelZ, bool arrowRight,
+                engine::MenuItem::Callback home);
+// "Pennyfield_" + class name, as the screens report themselves to analytics.
+std::string analyticsName(const std::string& className);
+
+}  // namespace screen
+
+// The screen mixin: Derived is the screen class, Base the engine layer it builds on.
+template <class Derived, class Base = engine::Layer>
+class GameScreen : public Base {
+public:
+    // A new scene holding a new screen layer.
+    static engine::Scene* scene() {
+        auto* s = engine::Scene::create();
+        if (auto* layer = create()) s->addChild(layer);
+        return s;
+    }
+    // The layer after its creation sequence, or null when creation failed.
+    static Derived* create() {
+        auto* layer = new Derived();
+        if (!layer->init()) {
+            delete layer;
+            return nullptr;
+        }
+        layer->autorelease();
+        return layer;
+    }
+
+    // Switches the back key on (scheduled 3.5 s after creation).
+    void Set_Keypad_On(float = 0) { this->setKeypadEnabled(true); }
+    // Applies ScalePixels at once.
+    void ScaleMyView_Init() { screen::applyScaleNow(this, false); }
+    // Every frame: applies a newly arrived ScalePixels with an animation.
+    void ScaleMyView(float = 0) { screen::applyScaleAnimated(this); }
+    // The home button's action: to the farm map.
+    void method_level(engine::Ref* = nullptr) { screen::goHome(this); }
+
+protected:
+    // The common tail of an activity's creation (see screen::commonTail).
+    void commonTail(engine::WeakRef<SettingPanel>& handle, int panelZ, bool arrowRight) {
+        this->template schedule<Derived>(static_cast<void (Derived::*)(float)>(&GameScreen::ScaleMyView), 0);
+        this->template scheduleOnce<Derived>(static_cast<void (Derived::*)(float)>(&GameScreen::Set_Keypad_On), 3.5f);
+        ScaleMyView_Init();
+        screen::commonTail(this, handle, panelZ, arrowRight, [this](engine::Ref* s) { method_level(s); });
+    }
+    void backKeyKindA() { screen::backToMap(this, true); }
+    void backKeyKindB() { screen::backToMap(this, false); }
+};
