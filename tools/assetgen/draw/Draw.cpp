@@ -699,6 +699,17 @@ void house(Canvas& c, double x, double y, double w, double h, Color wall, Color 
     }
 }
 
+void grassTuft(Canvas& c) {
+    double w = c.width(), h = c.height();
+    int n = std::max(5, int(w / 14));
+    for (int i = 0; i < n; ++i) {
+        double x = 10 + i * (w - 20) / (n - 1);
+        double len = h * (0.55 + 0.35 * std::abs(std::sin(i * 1.7)));
+        c.leaf(x, h - 4, len, std::max(8.0, w / n * 1.1), -90 + (i - (n - 1) / 2.0) * 5,
+               fill(hex(i % 2 ? 0x4caf50 : 0x66bb6a), 3), false);
+    }
+}
+
 void flower(Canvas& c, double cx, double cy, double r, Color petals, Color middle) {
     double lw = std::max(2.0, r * 0.12);
     for (int i = 0; i < 5; ++i) {

@@ -148,6 +148,8 @@ void girl(Canvas& c, double x, double baseY, double h);
 void tree(Canvas& c, double x, double baseY, double h, Color leaves, bool apples = false);
 // A small farm house: walls box (x, y, w, h) plus a roof above it, door and window.
 void house(Canvas& c, double x, double y, double w, double h, Color wall, Color roof);
+// A tuft of grass blades filling the canvas, rooted along its bottom edge.
+void grassTuft(Canvas& c);
 // A flower with five petals.
 void flower(Canvas& c, double cx, double cy, double r, Color petals, Color middle = hex(0xffd23f));
 // A little bird flying right (wings at phase 0 up, 1 down) centred on (cx, cy) of width w.

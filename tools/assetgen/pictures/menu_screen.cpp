@@ -109,14 +109,6 @@ void basket(Canvas& c) {
     for (int i = 1; i < 7; ++i) c.line({{6 + i * (w - 12) / 7, 52}, {22 + i * (w - 44) / 7, h - 8}}, hex(0x8b5a2b), 3);
 }
 
-void grassTuft(Canvas& c) {
-    double w = c.width(), h = c.height();
-    for (int i = 0; i < 14; ++i) {
-        double x = 14 + i * (w - 28) / 13;
-        c.leaf(x, h - 4, h * (0.55 + 0.35 * std::abs(std::sin(i * 1.7))), 16, -90 + (i - 6.5) * 5, fill(hex(i % 2 ? 0x4caf50 : 0x66bb6a), 3), false);
-    }
-}
-
 void sprout(Canvas& c) {
     double w = c.width(), h = c.height();
     c.line({{w / 2, h - 2}, {w / 2, h * 0.3}}, kInk, 10);
