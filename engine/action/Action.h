@@ -46,6 +46,12 @@ public:
     FiniteTimeAction* clone() const override = 0;
     // The action that undoes this one, where one exists (null otherwise).
     virtual FiniteTimeAction* reverse() const { return nullptr; }
+    // Applies the state `seconds` after the start: update(seconds / duration), 1 at or past the end.
+    // Sequences, spawns and repeats drive their children through it so leftover time passes on
+    // exactly, and an action without end (an endless repeat) can still sit inside a sequence.
+    virtual void updateSeconds(double seconds);
+    // True for actions that never finish on their own (their duration is infinite).
+    bool isEndless() const;
 
 protected:
     float duration_ = 0;
@@ -58,13 +64,14 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return float(elapsed_); }
     ActionInterval* clone() const override = 0;
 
 protected:
-    // Call from subclass initialisers.
+    // Call from subclass initialisers. A negative or NaN duration logs one line and becomes 0.
     void initWithDuration(float d);
-    float elapsed_ = 0;
+    // Seconds since start, summed in double so many small frame steps add up to the duration exactly.
+    double elapsed_ = 0;
     bool firstTick_ = true;
 };
 

@@ -19,8 +19,11 @@ public:
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
+    // Stops and drops every action of every target (a director reset).
+    void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     size_t numberOfRunningActionsInTarget(const Node* target) const;
+    bool isTargetPaused(const Node* target) const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     // Steps every running action by dt.
@@ -30,6 +33,12 @@ public:
 private:
     struct Entry;
     Entry* entryFor(const Node* target) const;
+    Entry* makeEntry(Node* target, bool paused);
+    void eraseEntry(const Node* target);
+    // Takes action i out of an entry's list (a hole while updating) without running its stop hook.
+    Action* takeOut(Entry* e, size_t i);
+    // Drops finished and removed actions and entries left empty (after an update).
+    void sweep();
     std::unordered_map<const Node*, Entry*> entries_;
     std::vector<const Node*> order_;   // targets in the order they first ran an action
     bool updating_ = false;
