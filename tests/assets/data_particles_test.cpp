@@ -3,6 +3,8 @@
 // run on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
+#include "engine/particles/ParticleSystem.h"
 
 namespace {
 
@@ -137,6 +141,63 @@ TEST(ParticleFiles, BurstsEndAndSteadyEffectsRunOn) {
             EXPECT_LE(alive, 1.25f * p.root.get("maxParticles").asFloat()) << "the effect would flicker at its cap";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// How far from its emitter each effect reaches in its first seconds (design pixels): the small
+// bursts stay round the spot that was tapped, the celebration fills the screen, the rain and the
+// sky sparkles span its width.
+struct Reach {
+    const char* file;
+    float least, most;
+};
+const Reach kReach[] = {
+    {"eventPartical1.plist", 60, 300},         {"ToolCompleteParticle.plist", 60, 350},
+    {"PhaseCompleteParticle.plist", 350, 2000}, {"star_particle.plist", 60, 350},
+    {"SOAP_PARTICLE.plist", 5, 80},            {"HairParticle.plist", 10, 200},
+    {"food_particle_left1.plist", 20, 300},    {"Harvest_Crop_Partical.plist", 20, 250},
+    {"bird_hit.plist", 40, 300},               {"Rain_Particale.plist", 450, 1500},
+    {"SkyParticle.plist", 400, 900},           {"sparklesBackgroundAlways (2).plist", 20, 150},
+    {"WaterShowerParticle.plist", 80, 400},    {"Pumping.plist", 30, 200},
+    {"Pumping_iphone.plist", 20, 150},         {"TractorParticle.plist", 30, 200},
+};
+
+TEST(ParticleFiles, TheEngineRunsEachEffectAsItsRoleNeeds) {
+    AssetSearchPath paths;
+    for (const Reach& r : kReach) {
+        SCOPED_TRACE(r.file);
+        ASSERT_TRUE(kKinds.count(r.file));
+        engine::RefPtr<engine::ParticleSystem> ps = engine::ParticleSystem::create(r.file);
+        ASSERT_TRUE(ps->isLoaded());
+        ps->setRandomSeed(7);
+        const float dt = 1.0f / 60;
+        float reach = 0;
+        size_t most = 0;
+        for (int frame = 0; frame < 3 * 60; ++frame) {
+            ps->advance(dt);
+            most = std::max(most, ps->getParticleCount());
+            for (size_t i = 0; i < ps->getParticleCount(); ++i) {
+                engine::Vec2 p = ps->getParticlePosition(i);
+                reach = std::max(reach, std::sqrt(p.x * p.x + p.y * p.y));
+            }
+        }
+        EXPECT_GE(most, 3u) << "hardly anything to see";
+        EXPECT_LE(most, size_t(ps->getTotalParticles()));
+        EXPECT_GE(reach, r.least);
+        EXPECT_LE(reach, r.most);
+        if (kKinds.at(r.file) == Kind::Burst) {
+            for (int frame = 0; frame < 3 * 60; ++frame) ps->advance(dt);
+            EXPECT_FALSE(ps->isActive()) << "a burst must stop by itself";
+            EXPECT_EQ(ps->getParticleCount(), 0u) << "a finished burst leaves nothing behind";
+        } else {
+            EXPECT_TRUE(ps->isActive());
+            EXPECT_GT(ps->getParticleCount(), 0u);
+        }
+    }
+    engine::ReleasePool::instance().drain();
 }
 
 }  // namespace

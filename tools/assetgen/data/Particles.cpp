@@ -82,8 +82,8 @@ const std::vector<Effect>& effects() {
         // A matched pair of cards: a ring of coloured stars round each card.
         {"ToolCompleteParticle.plist", "particle_star.png",
          with(kAdditive, {{"maxParticles", 120}, {"duration", 0.4}, {"emissionRate", 300},
-                          {"particleLifespan", 1.0}, {"particleLifespanVariance", 0.3},
-                          {"angleVariance", 180}, {"speed", 260}, {"speedVariance", 80}, {"gravityy", -200},
+                          {"particleLifespan", 0.9}, {"particleLifespanVariance", 0.2},
+                          {"angleVariance", 180}, {"speed", 170}, {"speedVariance", 50}, {"gravityy", -100},
                           {"startParticleSize", 45}, {"startParticleSizeVariance", 15}, {"finishParticleSize", 10},
                           {"rotationEnd", 360}, {"rotationEndVariance", 180},
                           {"startColorRed", 0.8}, {"startColorGreen", 0.8}, {"startColorBlue", 0.5},
@@ -139,8 +139,8 @@ const std::vector<Effect>& effects() {
         // The shower's spray, aimed down and to the right onto the horse.
         {"WaterShowerParticle.plist", "particle_drop.png",
          {{"maxParticles", 300}, {"duration", -1}, {"emissionRate", 260},
-          {"particleLifespan", 0.7}, {"particleLifespanVariance", 0.2},
-          {"angle", 315}, {"angleVariance", 12}, {"speed", 360}, {"speedVariance", 60}, {"gravityy", -400},
+          {"particleLifespan", 0.6}, {"particleLifespanVariance", 0.15},
+          {"angle", 315}, {"angleVariance", 12}, {"speed", 300}, {"speedVariance", 50}, {"gravityy", -400},
           {"sourcePositionVariancex", 10}, {"sourcePositionVariancey", 10},
           {"startParticleSize", 14}, {"startParticleSizeVariance", 5}, {"finishParticleSize", 8},
           {"startColorRed", 0.75}, {"startColorGreen", 0.9}, {"startColorAlpha", 0.85},
@@ -174,8 +174,8 @@ const std::vector<Effect>& effects() {
         // Tufts of wool flying off under the shaver.
         {"food_particle_left1.plist", "particle_smoke.png",
          {{"maxParticles", 10}, {"duration", 0.1}, {"emissionRate", 100},
-          {"particleLifespan", 1.2}, {"particleLifespanVariance", 0.4},
-          {"angle", 270}, {"angleVariance", 90}, {"speed", 100}, {"speedVariance", 50}, {"gravityy", -300},
+          {"particleLifespan", 0.8}, {"particleLifespanVariance", 0.2},
+          {"angle", 270}, {"angleVariance", 90}, {"speed", 80}, {"speedVariance", 40}, {"gravityy", -250},
           {"startParticleSize", 30}, {"startParticleSizeVariance", 10}, {"finishParticleSize", 20},
           {"rotationStartVariance", 180}, {"rotationEndVariance", 180},
           {"startColorRed", 1}, {"startColorGreen", 0.98}, {"startColorBlue", 0.9},
@@ -204,8 +204,8 @@ const std::vector<Effect>& effects() {
         // A tapped bird loses a few feathers.
         {"bird_hit.plist", "particle_confetti.png",
          {{"maxParticles", 25}, {"duration", 0.2}, {"emissionRate", 125},
-          {"particleLifespan", 1.2}, {"particleLifespanVariance", 0.4},
-          {"angleVariance", 180}, {"speed", 150}, {"speedVariance", 50}, {"gravityy", -150},
+          {"particleLifespan", 0.9}, {"particleLifespanVariance", 0.3},
+          {"angleVariance", 180}, {"speed", 110}, {"speedVariance", 40}, {"gravityy", -120},
           {"startParticleSize", 20}, {"startParticleSizeVariance", 6}, {"finishParticleSize", 14},
           {"rotationStartVariance", 180}, {"rotationEnd", 360}, {"rotationEndVariance", 360},
           {"startColorRed", 0.9}, {"startColorGreen", 0.9}, {"startColorBlue", 0.9},
