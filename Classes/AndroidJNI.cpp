@@ -20,10 +20,6 @@ bool ScaleMyView(const std::string& text) {
     long n = std::strtol(s, &end, 10);
     while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
     bool ok = end != s && end && *end == '\0' && errno == 0 && n > INT_MIN && n < INT_MAX;
-    if (ok) {
-        for (const char* p = s; p < end; ++p)
-            if (*p == '.') ok = false;
-    }
     if (!ok) {
         engine::log("ScaleMyView: '%s' is not a whole number; scale unchanged", text.c_str());
         return false;

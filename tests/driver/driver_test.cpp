@@ -1,0 +1,185 @@
+// The driver end to end: a small script against a test scene gives the expected trace, dump and
+// screenshot; bad script lines and options exit 2 naming the line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "platform/common/Runner.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+// A test screen: a red square button that plays a sound when tapped.
+struct ButtonLayer : Layer {
+    std::string className() const override { return "ButtonLayer"; }
+};
+
+class TestApp : public host::App {
+public:
+    int surfaces = 0, backgrounds = 0;
+    void surfaceCreated(int, int) override {
+        if (surfaces++) return;
+        auto* scene = Scene::create();
+        auto* layer = makeAutoreleased<ButtonLayer>();
+        scene->addChild(layer);
+        layer->addChild(ColorLayer::create({0, 0, 255, 255}));
+        auto* face = Sprite::create();
+        face->setTextureRect({0, 0, 100, 100});
+        auto* item = MenuItemSprite::create(face, nullptr, [](Ref*) { AudioEngine::instance().playEffect("pop.mp3"); });
+        item->setTag(7);
+        auto* menu = Menu::create({item});
+        menu->setPosition(0, 0);
+        item->setPosition(200, 200);
+        layer->addChild(menu);
+        auto* red = ColorLayer::create({255, 0, 0, 255}, 100, 100);
+        red->setPosition(150, 150);
+        layer->addChild(red);
+        Director::instance().runWithScene(scene);
+    }
+    void enterBackground() override { ++backgrounds; }
+    void enterForeground() override {}
+    bool hostCallback(const std::string& name, const std::string&, std::string* error) override {
+        *error = "unknown callback " + name;
+        return false;
+    }
+    nlohmann::json globals() const override { return {{"answer", 42}}; }
+};
+
+std::vector<nlohmann::json> readLines(const fs::path& p) {
+    std::ifstream in(p);
+    std::vector<nlohmann::json> out;
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+class DriverTest : public ::testing::Test {
+protected:
+    fs::path dir = fs::temp_directory_path() / ("pf-driver-" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(DriverTest, ScriptGivesTraceDumpAndScreenshot) {
+    host::Options o;
+    o.headless = true;
+    o.writable = (dir / "w").string();
+    o.assets = (dir / "assets").string();
+    o.trace = (dir / "trace.jsonl").string();
+    auto app = std::make_unique<TestApp>();
+    int rc;
+    {
+        host::Session s(o, std::move(app), dir.string());
+        ASSERT_TRUE(s.ok());
+        s.launch();
+        auto script = host::parseScript(
+            "# tap the button, look, leave\n"
+            "wait 0.5\n"
+            "tap 200 200\n"
+            "background\n"
+            "screenshot " + (dir / "shot.png").string() + "\n"
+            "dump " + (dir / "dump.json").string() + "\n"
+            "quit\n"
+            "tap 200 200   # never reached\n");
+        ASSERT_TRUE(script.ok()) << script.error;
+        std::string error;
+        rc = s.play(script, error);
+    }
+    EXPECT_EQ(rc, 0);
+    auto lines = readLines(dir / "trace.jsonl");
+    int scenes = 0, plays = 0;
+    for (auto& l : lines) {
+        ASSERT_TRUE(l.contains("t") && l.contains("ev")) << l;
+        if (l["ev"] == "scene") {
+            ++scenes;
+            EXPECT_EQ(l["class"], "ButtonLayer");
+            EXPECT_EQ(l["transition"], "none");
+        }
+    }
+    EXPECT_EQ(scenes, 1);
+    for (auto& l : lines)
+        if (l["ev"] == "sound" && l["op"] == "play") {
+            ++plays;
+            EXPECT_EQ(l["file"], "pop.mp3");
+            EXPECT_EQ(l["loop"], false);
+            EXPECT_NEAR(l["t"].get<double>(), 0.533, 0.02);
+        }
+    EXPECT_EQ(plays, 1);  // the line after quit never ran
+
+    std::ifstream in(dir / "dump.json");
+    auto dump = nlohmann::json::parse(in);
+    EXPECT_EQ(dump["globals"]["answer"], 42);
+    auto& layer = dump["scene"]["children"][0];
+    EXPECT_EQ(layer["class"], "ButtonLayer");
+    auto& menu = layer["children"][1];
+    EXPECT_EQ(menu["type"], "Menu");
+    auto& item = menu["children"][0];
+    EXPECT_EQ(item["type"], "MenuItem");
+    EXPECT_EQ(item["tag"], 7);
+    EXPECT_EQ(item["enabled"], true);
+    EXPECT_EQ(item["box"], nlohmann::json({150.0, 150.0, 100.0, 100.0}));
+
+    Image shot = Image::load((dir / "shot.png").string());
+    ASSERT_EQ(shot.width(), 1024);
+    ASSERT_EQ(shot.height(), 768);
+    auto rgba = [&](int x, int y) { return shot.pixel(x, y); };
+    // Design (200, 200) is pixel (200, 568): inside the red square; (600, 300) is the blue field.
+    EXPECT_EQ(rgba(200, 568) & 0xffffff00u, 0xff000000u);
+    EXPECT_EQ(rgba(600, 300) & 0xffffff00u, 0x0000ff00u);
+}
+
+TEST(DriverScript, BadLinesNameTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1\nfly 3 4\n", "line 2: unknown command 'fly'"},
+        {"\n\ntap 1\n", "line 3: tap"},
+        {"down 1 2\n", "line 1: down"},
+        {"wait -1\n", "line 1: wait"},
+        {"drag 0 0 10 10\n", "line 1: drag"},
+        {"frames x\n", "line 1: frames"},
+    };
+    for (auto& [text, want] : cases) {
+        auto s = host::parseScript(text);
+        EXPECT_FALSE(s.ok()) << text;
+        EXPECT_EQ(s.error.rfind(want, 0), 0u) << s.error;
+    }
+    auto good = host::parseScript("down 1 10 20 2 30 40  # two fingers\nhost ScaleMyView 96\nback\n");
+    ASSERT_TRUE(good.ok()) << good.error;
+    EXPECT_EQ(good.commands[0].points.size(), 2u);
+    EXPECT_EQ(good.commands[1].name, "ScaleMyView");
+    EXPECT_EQ(good.commands[1].arg, "96");
+}
+
+int runBinary(const std::string& args, std::string& out) {
+    std::string cmd = std::string(PF_BINARY_DIR) + "/pennyfield " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(DriverTest, BinaryExitsTwoForBadOptionsAndScriptLines) {
+    std::string out;
+    EXPECT_EQ(runBinary("--size 12", out), 2);
+    EXPECT_NE(out.find("--size"), std::string::npos) << out;
+    std::ofstream(dir / "bad.txt") << "wait 0.1\nwait 0.2\ntap here\n";
+    out.clear();
+    EXPECT_EQ(runBinary("--headless --no-render --writable " + (dir / "w").string() + " --script " +
+                            (dir / "bad.txt").string(),
+                        out),
+              2);
+    EXPECT_NE(out.find("line 3"), std::string::npos) << out;
+}
+
+}  // namespace
