@@ -1,4 +1,4 @@
-// The background music: a cheerful tune in C major over a walking bass, sixteen bars at
+// The background music: a cheerful tune in C major over a root-and-fifth bass, sixteen bars at
 // 120 beats a minute (32 s), built note by note with sox and joined end to end. It loops: the
 // last bar leads back to the first, and every note fades in and out so no seam clicks.
 #include <cmath>
@@ -53,7 +53,7 @@ std::string num(double v) {
 // One sox command per distinct note; the joins reuse them.
 class NoteBank {
 public:
-    NoteBank(const std::string& dir) : dir_(dir) {}
+    explicit NoteBank(const std::string& outputPath) : base_(outputPath) {}
     ~NoteBank() {
         for (auto& [k, path] : made_) std::remove(path.c_str());
     }
@@ -63,7 +63,7 @@ public:
         std::string key = std::string(voice) + "_" + std::to_string(midi) + "_" + num(beats);
         auto it = made_.find(key);
         if (it != made_.end()) return it->second;
-        std::string path = dir_ + ".note_" + key + ".wav";
+        std::string path = base_ + ".note_" + key + ".wav";
         double len = beats * kBeatSeconds;
         std::vector<std::string> args{"-n", "-r", "44100", "-c", "1", "-b", "16", path};
         if (midi == 0) {
@@ -90,7 +90,7 @@ public:
     }
 
 private:
-    std::string dir_;
+    std::string base_;  // notes are scratch files beside the output
     std::map<std::string, std::string> made_;
 };
 
@@ -123,8 +123,16 @@ bool makeMusic(const std::string& out) {
 
 void musicRecipes(std::vector<assetgen::Recipe>& out) {
     std::string key = "music 120bpm";
-    for (const Note& n : kMelody) key += " " + std::to_string(n.midi) + ":" + num(n.beats);
-    for (int r : kBarRoots) key += " b" + std::to_string(r);
+    for (const Note& n : kMelody) {
+        key += ' ';
+        key += std::to_string(n.midi);
+        key += ':';
+        key += num(n.beats);
+    }
+    for (int r : kBarRoots) {
+        key += " b";
+        key += std::to_string(r);
+    }
     out.push_back({"Music 34_BGM.mp3", key, [](const std::string& path) { return makeMusic(path); }});
 }
 

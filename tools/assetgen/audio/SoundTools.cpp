@@ -42,7 +42,12 @@ bool sox(const std::vector<std::string>& args, Scratch& scratch, const std::stri
     }
     if (runProgram(argv)) return true;
     std::string cmd;
-    for (auto& a : argv) cmd += (cmd.empty() ? "" : " ") + ("'" + a + "'");
+    for (auto& a : argv) {
+        if (!cmd.empty()) cmd += ' ';
+        cmd += '\'';
+        cmd += a;
+        cmd += '\'';
+    }
     std::fprintf(stderr, "assetgen: sox failed: %s\n", cmd.c_str());
     return false;
 }
