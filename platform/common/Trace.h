@@ -23,6 +23,7 @@ public:
     // Every event written so far (tests read them without a file).
     const std::vector<nlohmann::json>& events() const { return events_; }
     void keepInMemory(bool on) { keep_ = on; }
+    void clearEvents() { events_.clear(); }
 
 private:
     FILE* file_ = nullptr;

@@ -1,0 +1,150 @@
+// The in-process driver for screen tests: the real game with the recording host and audio,
+// virtual time and the null renderer (or the offscreen GLES2 one), real touches in design points.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameState.h"
+#include "Host.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/io/Settings.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "platform/common/RecordingHost.h"
+#include "platform/common/Runner.h"
+
+namespace gametest {
+
+namespace fs = std::filesystem;
+
+class GameFixture : public ::testing::Test {
+protected:
+    // Override before SetUp runs (in the test's constructor) to change the run.
+    bool render = false;          // true: offscreen GLES2, screenshots and pixels
+    int width = 1024, height = 768;
+    std::string language = "en";
+    bool keepWritable = false;    // reuse the writable folder of the previous start (restart tests)
+
+    void SetUp() override { start(); }
+    void TearDown() override {
+        session.reset();
+        if (!keepWritable) fs::remove_all(writable);
+    }
+
+    // Starts a fresh process-like run (globals reset) and launches the game.
+    void start(bool launchGame = true) {
+        session.reset();
+        resetGameGlobals();
+        if (writable.empty())
+            writable = (fs::temp_directory_path() / ("pf-game-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                           .string();
+        host::Options o;
+        o.headless = true;
+        o.noRender = !render;
+        o.width = width;
+        o.height = height;
+        o.lang = language;
+        o.seed = 1;
+        o.writable = writable;
+        o.assets = PF_ASSETS_DIR;
+        session = std::make_unique<host::Session>(o, host::createGameApp(), PF_BINARY_DIR);
+        session->trace().keepInMemory(true);
+        session->trace().hook();
+        if (launchGame) session->launch();
+    }
+    // A new process over the same writable folder (stored settings survive, globals do not).
+    void restart() {
+        session.reset();
+        start();
+    }
+
+    // --- time and input ------------------------------------------------------------------------
+    void frames(int n) { for (int i = 0; i < n; ++i) session->frame(1.0f / 60.0f); }
+    void wait(double seconds) { session->run(seconds); }
+    void down(float x, float y, int id = 1) { touch(engine::TouchPhase::Began, {{id, x, y}}); }
+    void move(float x, float y, int id = 1) { touch(engine::TouchPhase::Moved, {{id, x, y}}); }
+    void up(float x, float y, int id = 1) { touch(engine::TouchPhase::Ended, {{id, x, y}}); }
+    // One touch event with several fingers, delivered in the next frame.
+    void touch(engine::TouchPhase phase, const std::vector<host::ScriptPoint>& pts) {
+        session->touch(int(phase), pts);
+        frames(1);
+    }
+    void tap(float x, float y) {
+        down(x, y);
+        up(x, y);
+    }
+    // Down at the start, a move every frame for `seconds`, up at the end.
+    void drag(float x1, float y1, float x2, float y2, double seconds) {
+        down(x1, y1);
+        int n = std::max(1, int(seconds * 60 + 0.5));
+        for (int i = 1; i <= n; ++i) move(x1 + (x2 - x1) * i / n, y1 + (y2 - y1) * i / n);
+        up(x2, y2);
+    }
+    void back() {
+        engine::Director::instance().queueBackKey();
+        frames(1);
+    }
+    bool hostCallback(const std::string& name, const std::string& arg = "") {
+        std::string why;
+        return session->app().hostCallback(name, arg, &why);
+    }
+
+    // --- looking at the game ---------------------------------------------------------------------
+    nlohmann::json dump() const { return session->dumpJson(); }
+    // The game class of the screen shown (or being revealed).
+    std::string screenClass() const { return host::sceneClassName(engine::Director::instance().getContentScene()); }
+    engine::Scene* scene() const { return engine::Director::instance().getContentScene(); }
+    // Every node of the shown scene that matches, in drawing order.
+    std::vector<engine::Node*> findAll(const std::function<bool(engine::Node*)>& pred) const {
+        std::vector<engine::Node*> out;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+            if (pred(n)) out.push_back(n);
+            for (engine::Node* c : n->sortedChildren()) walk(c);
+        };
+        if (scene()) walk(scene());
+        return out;
+    }
+    engine::Node* findImage(const std::string& file) const {
+        auto v = findAll([&](engine::Node* n) {
+            engine::NodeInfo i;
+            n->describe(i);
+            return i.image == file;
+        });
+        return v.empty() ? nullptr : v.front();
+    }
+    // The centre of a node's world bounding box: where to tap it.
+    static engine::Vec2 centre(engine::Node* n) {
+        auto b = n->getWorldBoundingBox();
+        return {b.getMidX(), b.getMidY()};
+    }
+    // Trace events of one kind ("sound", "host", "scene", ...).
+    std::vector<nlohmann::json> events(const std::string& ev) const {
+        std::vector<nlohmann::json> out;
+        for (auto& e : session->trace().events())
+            if (e["ev"] == ev) out.push_back(e);
+        return out;
+    }
+    // Files played as effects, in order.
+    std::vector<std::string> playedSounds() const {
+        std::vector<std::string> out;
+        for (auto& e : events("sound"))
+            if (e["op"] == "play") out.push_back(e["file"]);
+        return out;
+    }
+    host::RecordingHost& recordingHost() const { return static_cast<host::RecordingHost&>(currentHost()); }
+    void clearTrace() { session->trace().clearEvents(); }
+
+    std::unique_ptr<host::Session> session;
+    std::string writable;
+};
+
+}  // namespace gametest
