@@ -409,10 +409,16 @@ void drawPants(Canvas& c, int n) {
             c.polygon({{122, 330}, {222, 330}, {252, 440}, {92, 440}}, fill(col).shine());
             for (double x = 120; x < 240; x += 30) c.line({{x + 4, 340}, {x - 2 + (x - 172) * 0.2, 436}}, col.darker(0.25), 3);
             break;
-        case 3:
-            c.rect(118, 330, 108, 30, 8, fill(col));
-            for (int i = 0; i < 9; ++i) c.circle(100 + i * 18, 380 + (i % 2) * 6, 26, fill(col.lighter(0.35), 3));
+        case 3: {  // frilly tutu in two layers
+            for (int layer = 0; layer < 2; ++layer) {
+                std::vector<Pt> pts = {{120, 332}, {224, 332}};
+                double hem = layer ? 400 : 420, half = layer ? 70 : 90;
+                for (int i = 0; i <= 8; ++i)
+                    pts.push_back({172 + half - i * half / 4, hem + ((i % 2) ? -12 : 0)});
+                c.polygon(pts, fill(layer ? col : col.lighter(0.4)).shine());
+            }
             break;
+        }
         case 4:
             silhouette(c, [](cairo_t* cr) {
                 addRoundRect(cr, 116, 330, 112, 50, 10);
@@ -576,7 +582,19 @@ void drawThumb(Canvas& c, int cat, int n, double sz = 84) {
     c.translate(sz / 2.0, sz / 2.0);
     c.scale(k, k);
     c.translate(-(box.x + box.w / 2), -(box.y + box.h / 2));
-    if (cat == 1 || cat == 6 || cat == 7 || cat == 8) thumbHead(c, k);
+    if (cat == 1) {
+        // Hair has the face cut out of it; draw it apart and lay it over the head.
+        cairo_push_group(c.cr());
+        drawPiece(c, cat, n);
+        cairo_pattern_t* hair = cairo_pop_group(c.cr());
+        thumbHead(c, k);
+        cairo_set_source(c.cr(), hair);
+        cairo_paint(c.cr());
+        cairo_pattern_destroy(hair);
+        c.pop();
+        return;
+    }
+    if (cat == 6 || cat == 7 || cat == 8) thumbHead(c, k);
     if (cat == 6) {
         drawEyebrow(c, n, kEyeRX, kEyeY - 32);
         c.push();

@@ -1,0 +1,186 @@
+// The wheat harvest: sky, the farmyard in front, swaying trees, clouds, the three fields with their
+// stubble, the wheat sheaves, the scythe and the circular wipe between fields.
+//
+// Pictures are pixels with y downwards; a design point (x, y) of the screen lands on row 768 - y. The
+// stubble of each field is drawn at the foot of every sheaf that field lays out, so cut wheat leaves
+// its stump exactly where it stood.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "draw/Draw.h"
+#include "draw/Draw2.h"
+
+#include <cairo.h>
+
+namespace {
+using namespace draw;
+
+struct P {
+    double x, y;
+};
+// Sheaf positions of the three fields (design points, the sheaf's centre).
+const std::vector<P> kField1 = {{331, 550}, {430, 547}, {529, 552}, {629, 553}, {318, 503}, {416, 495}, {516, 489}, {615, 487},
+                                {653, 463}, {318, 440}, {416, 427}, {515, 418}, {614, 413}, {696, 405}, {289, 387}, {389, 368},
+                                {488, 365}, {587, 348}, {685, 341}, {751, 332}, {250, 335}, {344, 319}, {438, 298}, {540, 292},
+                                {639, 272}, {739, 271}, {821, 280}, {225, 269}, {321, 254}, {412, 283}, {537, 282}};
+const std::vector<P> kField2 = {{383, 563}, {481, 567}, {581, 570}, {670, 570}, {355, 530}, {450, 530}, {546, 515}, {642, 504},
+                                {719, 486}, {327, 492}, {427, 483}, {525, 464}, {617, 461}, {717, 456}, {277, 479}, {258, 439},
+                                {362, 440}, {459, 431}, {553, 419}, {651, 406}, {749, 412}, {826, 384}, {254, 392}, {356, 376},
+                                {455, 370}, {554, 355}, {652, 341}, {750, 332}, {821, 331}, {247, 342}, {338, 328}, {428, 310},
+                                {524, 293}, {610, 284}, {699, 264}, {793, 283}, {760, 255}, {293, 291}, {368, 252}, {462, 239},
+                                {560, 240}, {648, 233}};
+const std::vector<P> kField3 = {{413, 562}, {512, 553}, {603, 552}, {331, 555}, {677, 534}, {316, 531}, {408, 527}, {503, 510},
+                                {596, 496}, {678, 481}, {301, 501}, {398, 490}, {496, 486}, {602, 488}, {284, 480}, {456, 474},
+                                {552, 462}, {651, 447}, {279, 424}, {378, 419}, {476, 406}, {560, 394}, {659, 380}, {736, 382},
+                                {794, 330}, {693, 322}, {594, 323}, {498, 323}, {398, 327}, {311, 373}, {781, 270}, {683, 271},
+                                {585, 258}, {491, 279}, {727, 247}};
+const std::vector<P>* kFields[3] = {&kField1, &kField2, &kField3};
+
+constexpr int kSheafW = 80, kSheafH = 110;
+constexpr int kFieldW = 720, kFieldH = 440;
+constexpr double kFieldCX = 542, kFieldCY = 316;
+constexpr int kStubW = 700, kStubH = 420;
+constexpr double kStubCX = 533, kStubCY = 346;
+
+const Color kGold = hex(0xf4c430), kGoldDark = hex(0xc8961e);
+
+void sky(Canvas& c) {
+    c.verticalGradient(0, c.height(), hex(0x4fc3f7), hex(0xe1f5fe));
+    c.radialGlow(420, 90, 130, hex(0xfff59d, 0.8), hex(0xfff59d, 0));
+    c.circle(420, 90, 52, fill(hex(0xffd23f), 5).shine());
+}
+
+// The farmyard in front of the sky: hills, a farmhouse, a red barn, fences and grass.
+void front(Canvas& c, double shift) {
+    const double w = c.width();
+    c.blob({{-60, 260}, {180, 170}, {420, 215}, {700, 160}, {980, 205}, {w + 80, 170}, {w + 80, 420}, {-60, 420}},
+           fill(hex(0x9ccc65), 5));
+    c.rect(-10, 225, w + 20, 560, 0, fill(hex(0x7cb342), 0));
+    c.blob({{-60, 236}, {300, 214}, {700, 222}, {w + 80, 210}, {w + 80, 300}, {-60, 300}}, fill(hex(0x7cb342), 0));
+    c.push();
+    c.translate(shift, 0);
+    house(c, 60, 120, 150, 110, hex(0xfff3e0), hex(0xe53935));
+    // Red barn on the right.
+    c.rect(880, 110, 130, 120, 0, fill(hex(0xc62828), 5));
+    c.polygon({{868, 114}, {945, 50}, {1022, 114}}, fill(hex(0x8e2424), 5));
+    c.rect(915, 160, 60, 70, 0, fill(hex(0xffffff), 4));
+    c.line({{915, 160}, {975, 230}}, hex(0xc62828), 6);
+    c.line({{975, 160}, {915, 230}}, hex(0xc62828), 6);
+    // Fences either side of the field.
+    for (double x = 20; x < 180; x += 34) c.rect(x, 250, 12, 50, 3, fill(hex(0xffffff), 3));
+    c.rect(10, 260, 180, 10, 3, fill(hex(0xffffff), 3));
+    for (double x = 890; x < 1020; x += 34) c.rect(x, 250, 12, 50, 3, fill(hex(0xffffff), 3));
+    c.rect(880, 260, 150, 10, 3, fill(hex(0xffffff), 3));
+    c.pop();
+    // Flowers and tufts in the grass below.
+    for (int i = 0; i < 16; ++i) {
+        double x = 30 + (i * 137) % int(w - 40), y = 600 + (i * 53) % 150;
+        if (i % 3 == 0) flower(c, x, y, 12, paletteColor(i));
+        else c.polygon({{x - 12, y + 8}, {x - 4, y - 14}, {x, y + 2}, {x + 6, y - 16}, {x + 12, y + 8}}, fill(hex(0x558b2f), 3));
+    }
+}
+
+// A ploughed plot in perspective, one look per field.
+void field(Canvas& c, int n) {
+    static const uint32_t soil[3] = {0xa1662f, 0x8d4f28, 0xb07a3c};
+    Color col = hex(soil[n - 1]);
+    std::vector<Pt> shape;
+    if (n == 1) shape = {{150, 20}, {580, 20}, {700, 420}, {20, 420}};
+    else if (n == 2) shape = {{120, 14}, {600, 14}, {706, 400}, {360, 432}, {14, 400}};
+    else shape = {{170, 40}, {560, 16}, {700, 380}, {520, 430}, {40, 420}};
+    c.blob(shape, fill(col, 6), 0.25);
+    clipped(c, [&](cairo_t* cr) { addSmooth(cr, shape, 0.25); }, [&] {
+        for (int i = 0; i < 9; ++i) {
+            double t = i / 8.0;
+            c.line({{150 + t * 430 - 40, 10}, {20 + t * 680, 440}}, col.darker(0.25), 5);
+        }
+    });
+}
+
+// Short cut stalks at the foot of every sheaf of field n.
+void stubble(Canvas& c, int n) {
+    for (auto& p : *kFields[n - 1]) {
+        double x = p.x - kStubCX + kStubW / 2.0, y = (kStubCY + kStubH / 2.0) - (p.y - kSheafH / 2.0 + 12);
+        for (int k = -2; k <= 2; ++k) {
+            double sx = x + k * 8;
+            c.line({{sx, y}, {sx + k * 2, y - 16 + std::abs(k) * 3}}, kInk, 6);
+            c.line({{sx, y}, {sx + k * 2, y - 16 + std::abs(k) * 3}}, kGold, 3);
+        }
+    }
+}
+
+// A standing sheaf of ripe wheat.
+void sheaf(Canvas& c) {
+    const double base = kSheafH - 6;
+    const double tops[5][2] = {{14, 24}, {28, 12}, {40, 6}, {52, 12}, {66, 24}};
+    for (auto& t : tops) c.curve({{40, base}, {(40 + t[0]) / 2, base - 40}, {t[0], t[1] + 20}}, hex(0x9e7a1a), 6);
+    for (auto& t : tops) {
+        double tx = t[0], ty = t[1] + 10;
+        for (int g = 0; g < 4; ++g) {
+            c.ellipse(tx - 5, ty + g * 8, 5, 7, fill(kGold, 2));
+            c.ellipse(tx + 5, ty + g * 8, 5, 7, fill(kGold, 2));
+        }
+        c.line({{tx, ty - 4}, {tx, ty - 14}}, kGoldDark, 2);
+    }
+    c.rect(24, base - 36, 32, 10, 4, fill(hex(0x8d6e63), 3));  // the twine round the sheaf
+}
+
+// Scythe: wooden shaft with two grips; the hand holds it at (176, 180) (anchor 0.8, 0.4) and the blade
+// curves out over the top left, about 120 points above the hand.
+void scythe(Canvas& c) {
+    c.line({{196, 292}, {168, 30}}, kInk, 18);
+    c.line({{196, 292}, {168, 30}}, hex(0xa1662f), 11);
+    c.line({{150, 130}, {210, 138}}, kInk, 14);
+    c.line({{150, 130}, {210, 138}}, hex(0x8d5a2b), 8);
+    c.circle(176, 180, 9, fill(hex(0x8d5a2b), 3));
+    // Blade: a long curved steel crescent.
+    cairo_t* cr = c.cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, 170, 30);
+    cairo_curve_to(cr, 120, 10, 40, 30, 8, 110);
+    cairo_curve_to(cr, 60, 60, 120, 48, 168, 52);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, kInk.r, kInk.g, kInk.b);
+    cairo_set_line_width(cr, 8);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgb(cr, 0.80, 0.84, 0.88);
+    cairo_fill(cr);
+    c.curve({{160, 36}, {100, 28}, {40, 60}}, kWhite, 4);
+    c.rect(158, 22, 24, 30, 4, fill(hex(0x616161), 3));
+}
+
+// Dark cover with a round hole in its middle: at scale 1 it hides the screen but for the hole, at
+// scale 17 the hole is wider than the screen.
+void circleWipe(Canvas& c) {
+    c.clear(hex(0x1a1033));
+    erase(c, [&](cairo_t* cr) { addCircle(cr, c.width() / 2.0, c.height() / 2.0, 42); });
+}
+
+void recipes(std::vector<assetgen::Recipe>& out) {
+    out.push_back(picture("HarvestView_sky_ipad.png", 1024, 768, sky));
+    out.push_back(picture("HarvestView_sky_iphon.png", 1112, 768, sky));
+    out.push_back(picture("HarvestView_bg_front_ipad.png", 1024, 768, [](Canvas& c) { front(c, 0); }));
+    out.push_back(picture("HarvestView_bg_front_iphon.png", 1112, 768, [](Canvas& c) { front(c, 44); }));
+    out.push_back(picture("HarvestView_tree1.png", 140, 200, [](Canvas& c) { tree(c, 70, 198, 196, hex(0x43a047), true); }));
+    out.push_back(picture("HarvestView_tree2.png", 120, 170, [](Canvas& c) { tree(c, 60, 168, 166, hex(0x66bb6a)); }));
+    const int cloudW[3] = {220, 180, 260}, cloudH[3] = {120, 100, 130};
+    for (int i = 0; i < 3; ++i) {
+        int w = cloudW[i], h = cloudH[i];
+        out.push_back(picture("HarvestView_cloud0" + std::to_string(i + 1) + ".png", w, h,
+                              [w, h](Canvas& c) { c.cloud(w / 2.0, h / 2.0, w - 16, h - 16, fill(kWhite, 4)); }));
+    }
+    for (int n = 1; n <= 3; ++n) {
+        out.push_back(picture("HarvestView_farm0" + std::to_string(n) + ".png", kFieldW, kFieldH,
+                              [n](Canvas& c) { field(c, n); }));
+        out.push_back(picture("HarvestView_farm" + std::to_string(n) + "_cutting.png", kStubW, kStubH,
+                              [n](Canvas& c) { stubble(c, n); }));
+    }
+    out.push_back(picture("HarvestView_wheat_02.png", kSheafW, kSheafH, sheaf));
+    out.push_back(picture("HarvestView_scythe.png", 220, 300, scythe));
+    out.push_back(picture("HarvestView_circle_wipe.png", 1136, 800, circleWipe));
+}
+}  // namespace
+
+ASSETGEN_PROVIDER(recipes);
