@@ -44,7 +44,7 @@ Paint leg(const Look& l, double side) {
 
 Paint dress(const Look& l) {
     return [l](draw::Canvas& c, double, double) {
-        c.blob({{-30, -56}, {30, -56}, {46, -10}, {66, 48}, {0, 56}, {-66, 48}, {-46, -10}}, in(l.dress).shine(), 0.25);
+        c.blob({{-30, -56}, {30, -56}, {46, -10}, {66, 48}, {0, 56}, {-66, 48}, {-46, -10}}, in(l.dress), 0.25);
         // Apron with a pocket, white collar, two buttons.
         c.blob({{-30, -4}, {30, -4}, {40, 44}, {0, 50}, {-40, 44}}, in(kWhite), 0.3);
         c.rect(-12, 12, 24, 18, 5, in(l.dress.lighter(0.5)));

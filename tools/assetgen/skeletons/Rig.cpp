@@ -112,8 +112,10 @@ Anim moveHold(const std::string& bone, double dur, double x, double y, double ea
 Anim spin(const std::string& bone, double dur, int cycles, double degPerCycle) {
     std::vector<Key> keys;
     cycles = std::max(1, cycles);
-    // Quarter turns, so the interpolation never takes the short way round.
-    for (int i = 0; i <= cycles * 4; ++i) keys.push_back({dur * i / (cycles * 4.0), degPerCycle * i / 4.0, 0, false});
+    // Steps of at most a quarter turn, so no reading of the keys can take the short way round.
+    int steps = std::max(4, int(std::ceil(std::fabs(degPerCycle) / 90.0)));
+    for (int i = 0; i <= cycles * steps; ++i)
+        keys.push_back({dur * i / (cycles * double(steps)), degPerCycle * i / double(steps), 0, false});
     return rot(bone, std::move(keys));
 }
 Anim swap(const std::string& slot, const std::string& setup, const std::string& other, double from, double to) {
