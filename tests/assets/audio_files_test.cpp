@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,26 @@ TEST_F(SoundFiles, EverySoundDecodesAndCanBeHeard) {
         for (auto& p : problems) s += "  " + p + "\n";
         return s;
     }();
+}
+
+// Capitals fed to a speech engine get spelled out letter by letter (about a third of a second a
+// letter); a line spoken as words takes under a tenth. Too short a line was cut off.
+TEST_F(SoundFiles, VoiceLinesAreSpokenAsWords) {
+    ASSERT_TRUE(backend_->isOpen());
+    size_t voices = 0;
+    for (const std::string& name : listedSounds()) {
+        if (!isVoiceLine(name)) continue;
+        ++voices;
+        SCOPED_TRACE(name);
+        Decoded d;
+        std::string why;
+        ASSERT_TRUE(decode(assetPath(name), d, why)) << why;
+        std::string stem = name.substr(0, name.size() - 4);
+        size_t letters = std::count_if(stem.begin(), stem.end(), [](char c) { return std::isalnum((unsigned char)c); });
+        EXPECT_LT(d.seconds(), 0.5 + 0.15 * letters) << letters << " letters: spelled out?";
+        EXPECT_GT(d.seconds(), 0.04 * letters) << letters << " letters: cut short?";
+    }
+    EXPECT_GE(voices, 60u);
 }
 
 TEST_F(SoundFiles, LoopedSoundsMeetAtSilence) {
