@@ -29,9 +29,10 @@ RenderTexture::~RenderTexture() {
 
 Renderer* RenderTexture::activeRenderer() {
     Renderer& r = Director::instance().getRenderer();
-    if (!texture_ || owner_ != &r) {
-        // The backend changed (or the first one could not make the target): the old picture is gone.
-        texture_ = r.createRenderTarget(width_, height_);
+    if (owner_ != &r) {
+        // The backend changed: the old picture belongs to the old one. (A target the backend could not
+        // make is not asked for again, so a bad size logs once, not every frame.)
+        texture_ = width_ > 0 && height_ > 0 ? r.createRenderTarget(width_, height_) : nullptr;
         owner_ = &r;
         if (texture_) sprite_->setTexture(texture_);
         sprite_->setFlippedY(true);

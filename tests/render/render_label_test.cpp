@@ -100,6 +100,7 @@ TEST_F(RenderLabel, LatinChineseAndArabicGetSizesAndDraw) {
         r.beginFrame(400, 100, {400, 100}, {0, 0, 0, 0});
         label->setPosition(200, 50);
         label->setTextColor({255, 255, 0, 255});
+        label->setColor({255, 0, 255});  // the node's colour tints the yellow text to red
         label->visit(r, VisitState{});
         r.endFrame();
         Image img;
@@ -107,7 +108,7 @@ TEST_F(RenderLabel, LatinChineseAndArabicGetSizesAndDraw) {
         int inked = inkedPixels(img);
         EXPECT_GT(inked, 100);
         EXPECT_LT(inked, int(s.width * s.height));  // glyphs, not a filled box
-        // Every inked pixel lies inside the label's box, and has no blue (the text is yellow).
+        // Every inked pixel lies inside the label's box and is red (premultiplied: red ≤ alpha).
         Rect box = label->getBoundingBox();
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
@@ -117,7 +118,9 @@ TEST_F(RenderLabel, LatinChineseAndArabicGetSizesAndDraw) {
                 EXPECT_TRUE(x >= box.getMinX() - 1 && x <= box.getMaxX() + 1 && dy >= box.getMinY() - 1 &&
                             dy <= box.getMaxY() + 1)
                     << x << "," << y;
-                EXPECT_EQ((p >> 8) & 0xff, 0u);
+                EXPECT_EQ((p >> 16) & 0xff, 0u);  // green
+                EXPECT_EQ((p >> 8) & 0xff, 0u);   // blue
+                EXPECT_LE(p >> 24, (p & 0xff) + 1);
                 if (::testing::Test::HasFailure()) return;
             }
     }
