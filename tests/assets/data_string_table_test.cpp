@@ -41,7 +41,7 @@ std::vector<char32_t> codePoints(const std::string& s) {
     return out;
 }
 
-// The chooser's languages (Part of the language chooser: index -> id) and the letters their words use.
+// The languages the chooser offers, by language id, and the letters their words are written in.
 struct Chooser {
     int id;
     const char* language;
