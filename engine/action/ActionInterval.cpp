@@ -168,8 +168,9 @@ void RotateTo::startWithTarget(Node* target) {
     float from = target->getRotation();
     float turns = std::round((from - to_) / 360.0f);
     if (turns != 0) from -= 360.0f * turns;
-    if (from - to_ > 180) from -= 360;
-    if (from - to_ <= -180) from += 360;
+    // Half a turn either way: go clockwise (the angle grows).
+    if (from - to_ >= 180) from -= 360;
+    if (from - to_ < -180) from += 360;
     from_ = from;
 }
 
