@@ -106,9 +106,10 @@ const Jamo* initialJamo(int l) {
     static const Jamo o{{}, {{{0.5, 0.5}, 0.38}}};
     static const Jamo p{{{{0.1, 0.1}, {0.9, 0.1}}, {{0.35, 0.1}, {0.35, 0.9}}, {{0.65, 0.1}, {0.65, 0.9}}, {{0.05, 0.9}, {0.95, 0.9}}}, {}};
     static const Jamo h{{{{0.4, 0.05}, {0.6, 0.05}}, {{0.12, 0.27}, {0.88, 0.27}}}, {{{0.5, 0.64}, 0.27}}};
+    static const Jamo j{{{{0.1, 0.12}, {0.9, 0.12}}, {{0.5, 0.14}, {0.12, 0.9}}, {{0.45, 0.42}, {0.88, 0.9}}}, {}};
     switch (l) {
         case 0: return &g; case 2: return &n; case 3: return &d; case 5: return &r;
-        case 11: return &o; case 17: return &p; case 18: return &h;
+        case 11: return &o; case 12: return &j; case 17: return &p; case 18: return &h;
     }
     return nullptr;
 }
@@ -127,9 +128,11 @@ const Jamo* vowelJamo(int v, bool& tall) {
     static const Jamo i{{{{0.5, 0.05}, {0.5, 0.95}}}, {}};
     static const Jamo u{{{{0.05, 0.3}, {0.95, 0.3}}, {{0.5, 0.3}, {0.5, 0.9}}}, {}};
     static const Jamo eu{{{{0.05, 0.5}, {0.95, 0.5}}}, {}};
+    static const Jamo o{{{{0.5, 0.2}, {0.5, 0.6}}, {{0.05, 0.6}, {0.95, 0.6}}}, {}};
     tall = true;
     switch (v) {
         case 0: return &a; case 4: return &eo; case 5: return &e; case 20: return &i;
+        case 8: tall = false; return &o;
         case 13: tall = false; return &u;
         case 18: tall = false; return &eu;
     }
