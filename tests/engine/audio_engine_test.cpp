@@ -200,3 +200,19 @@ TEST(SoundLength, ReadsWavAndMp3HeadersAndRejectsTheRest) {
     EXPECT_LT(engine::soundLengthFromBytes("ID3\x04\0\0\x7f\x7f\x7f\x7f"), 0.0);
     EXPECT_LT(engine::soundLengthFromBytes(std::string("\xff\xfb", 2)), 0.0);
 }
+
+TEST(SoundLength, SurvivesEveryCutOfARealFile) {
+    for (const char* name : {"beep.wav", "beep.mp3"}) {
+        std::string path = std::string(PF_TEST_DATA) + "/audio/" + name;
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        std::string bytes(4096, '\0');
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        std::fclose(f);
+        double whole = engine::soundLengthFromBytes(bytes);
+        for (size_t n = 0; n < bytes.size(); n += 7) {
+            double cut = engine::soundLengthFromBytes(std::string_view(bytes).substr(0, n));
+            EXPECT_LE(cut, whole + 0.03) << name << " cut at " << n;
+        }
+    }
+}

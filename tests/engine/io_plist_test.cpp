@@ -200,3 +200,18 @@ TEST(FileUtils, ResolvesInSearchOrderAndMakesTheWritableFolder) {
     files.setWritablePath("");  // back to the default
     fs::remove_all(base);
 }
+
+TEST(PropertyList, EveryTruncationOfAGoodFileFailsWithOneLine) {
+    SearchPathScope scope({std::string(PF_TEST_DATA) + "/plist"});
+    std::string whole = engine::FileUtils::instance().readFile("every_type.plist").value();
+    size_t failures = 0;
+    for (size_t n = 0; n < whole.size(); ++n) {
+        LogCapture log;
+        PropertyList plist = PropertyList::parse(std::string_view(whole).substr(0, n), "cut.plist");
+        if (plist.ok()) continue;  // only a cut in the trailing newline can still be whole
+        ++failures;
+        ASSERT_EQ(log.lines.size(), 1u) << "cut at " << n;
+        ASSERT_EQ(plist.error.rfind("cut.plist:", 0), 0u) << plist.error;
+    }
+    EXPECT_GE(failures, whole.size() - 2);
+}
