@@ -29,7 +29,8 @@ public:
     virtual std::shared_ptr<Texture> createRenderTarget(int width, int height) = 0;
 
     // Starts a frame on the window's framebuffer: viewport in pixels, showing design (0,0)-(design)
-    // stretched over it (exact fit), cleared to `clear`.
+    // stretched over it (exact fit), cleared to `clear`. Begun while a render target is pushed (a
+    // screenshot of a whole frame), it clears and draws into that target until the matching endFrame.
     virtual void beginFrame(int viewportWidth, int viewportHeight, const Size& design, const Color4F& clear) = 0;
     // Flushes what is batched; the frame's stats are complete after this.
     virtual void endFrame() = 0;

@@ -135,24 +135,32 @@ TEST_F(RenderScene, ScreenshotOfTheRunningSceneLeavesOutAHiddenNode) {
     scene_->addChild(button);
     drawFrame();
 
-    RenderTexture* shot = RenderTexture::create(100, 100);
-    shot->retain();
-    button->setVisible(false);
-    shot->begin();
-    Director::instance().getRunningScene()->visit(renderer(), VisitState{});
-    shot->end();
-    button->setVisible(true);
-    const std::string path = scratchPath("screenshot.png");
-    std::filesystem::remove(path);
-    ASSERT_TRUE(shot->saveToFile(path, false));
-    Image saved = Image::load(path);
-    ASSERT_EQ(saved.width(), 100);
-    EXPECT_TRUE(pixelNear(saved, 80, 20, kRed));  // where the button is (row 20 from the top)
-    EXPECT_TRUE(pixelNear(saved, 10, 90, kRed));
+    // Either visit the running scene, or let the director draw a whole frame into the target.
+    for (bool wholeFrame : {false, true}) {
+        SCOPED_TRACE(wholeFrame ? "director frame" : "scene visit");
+        RenderTexture* shot = RenderTexture::create(100, 100);
+        shot->retain();
+        button->setVisible(false);
+        shot->begin();
+        if (wholeFrame)
+            Director::instance().drawScene();
+        else
+            Director::instance().getRunningScene()->visit(renderer(), VisitState{});
+        shot->end();
+        button->setVisible(true);
+        const std::string path = scratchPath("screenshot.png");
+        std::filesystem::remove(path);
+        ASSERT_TRUE(shot->saveToFile(path, false));
+        Image saved = Image::load(path);
+        ASSERT_EQ(saved.width(), 100);
+        EXPECT_TRUE(pixelNear(saved, 80, 20, kRed));  // where the button is (row 20 from the top)
+        EXPECT_TRUE(pixelNear(saved, 10, 90, kRed));
 
-    Image screen = drawFrame();  // the frame itself still shows the button
-    EXPECT_TRUE(designPixelNear(screen, 80, 80, kBlue));
-    shot->release();
+        Image screen = drawFrame();  // the frame itself still shows the button
+        EXPECT_TRUE(designPixelNear(screen, 80, 80, kBlue));
+        EXPECT_TRUE(designPixelNear(screen, 10, 10, kRed));
+        shot->release();
+    }
 }
 
 TEST_F(RenderScene, DrawCallsOfASceneMatchTheNullRenderer) {

@@ -36,8 +36,11 @@ BatchRenderer::~BatchRenderer() { token_->alive = false; }
 void BatchRenderer::beginFrame(int viewportWidth, int viewportHeight, const Size& design, const Color4F& clearColor) {
     flush();
     if (surfaces_.size() > 1) {
-        log("renderer: %zu render target(s) still pushed at the start of a frame; dropped", surfaces_.size() - 1);
-        surfaces_.resize(1);
+        // A frame inside a render target (a screenshot drawing the whole scene): it clears and fills
+        // that target, in the target's own design space, and the frame's counters keep running.
+        ++nestedFrames_;
+        if (!currentSurface().discard) clearSurface(clearColor);
+        return;
     }
     Surface& frame = surfaces_[0];
     frame.pixelWidth = std::max(0, viewportWidth);
@@ -52,6 +55,10 @@ void BatchRenderer::beginFrame(int viewportWidth, int viewportHeight, const Size
 
 void BatchRenderer::endFrame() {
     flush();
+    if (nestedFrames_ > 0) {
+        --nestedFrames_;
+        return;
+    }
     if (surfaces_.size() > 1) {
         log("renderer: %zu render target(s) still pushed at the end of a frame; dropped", surfaces_.size() - 1);
         surfaces_.resize(1);

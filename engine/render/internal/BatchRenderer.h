@@ -114,6 +114,7 @@ private:
     uint32_t drawCalls_ = 0;
     uint32_t quads_ = 0;
     bool warnedForeign_ = false;
+    int nestedFrames_ = 0;  // frames begun while a render target was pushed
 };
 
 }  // namespace engine::render_internal
