@@ -2,7 +2,10 @@
 // a content size in points and draws glyph pixels; a font that cannot be opened draws nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/director/Director.h"
 #include "engine/render/Fonts.h"
 #include "engine/scene/Label.h"
@@ -51,6 +54,17 @@ TEST(RenderFonts, NamesResolveToFontFiles) {
     EXPECT_NE(fonts::fontFileFor("arial", fonts::Script::Han).find("DroidSansFallback"), std::string::npos);
     EXPECT_NE(fonts::fontFileFor("arial", fonts::Script::Arabic).find("Kacst"), std::string::npos);
     EXPECT_NE(fonts::fontFileFor("arial", fonts::Script::Devanagari).find("Lohit"), std::string::npos);
+
+    // A font in the assets' fonts/ folder wins over the system one, and asset names work as names.
+    const std::string dir = scratchPath("fontassets");
+    std::filesystem::create_directories(dir + "/fonts");
+    std::filesystem::copy_file(path, dir + "/fonts/arial.ttf", std::filesystem::copy_options::overwrite_existing);
+    auto saved = FileUtils::instance().searchPaths();
+    FileUtils::instance().setSearchPaths({dir + "/"});
+    EXPECT_EQ(fonts::resolveFontFile("Arial"), dir + "/fonts/arial.ttf");
+    EXPECT_EQ(fonts::resolveFontFile("fonts/arial.ttf"), dir + "/fonts/arial.ttf");
+    EXPECT_EQ(fonts::resolveFontFile("arial.ttf"), dir + "/fonts/arial.ttf");
+    FileUtils::instance().setSearchPaths(saved);
 }
 
 TEST(RenderFonts, WrappingAndAlignmentShapeThePicture) {
