@@ -38,16 +38,22 @@ public:
     // Replaces the backend (whatever played on the old one stops); volumes carry over, and missing
     // files are named once more.
     void setBackend(std::unique_ptr<AudioBackend> backend);
+    // The backend in use (tests reach the recording backend through it).
     AudioBackend& backend() { return *backend_; }
 
     // Plays `name` (resolved through FileUtils) as the music track, replacing any other.
     void playBackgroundMusic(const std::string& name, bool loop = true);
+    // Stops the music track; it is forgotten.
     void stopBackgroundMusic();
+    // Holds the music track where it is.
     void pauseBackgroundMusic();
+    // Carries on a paused music track.
     void resumeBackgroundMusic();
+    // True while the music sounds (not when paused, stopped or ended).
     bool isBackgroundMusicPlaying() const;
     // Music volume, clamped to 0..1.
     void setBackgroundMusicVolume(float volume);
+    // The music volume last set (1 at first).
     float backgroundMusicVolume() const { return musicVolume_; }
 
     // Plays `name` once or looping; returns a fresh id (never 0, never reused), even when the
@@ -55,11 +61,15 @@ public:
     unsigned playEffect(const std::string& name, bool loop = false);
     // Stops one effect; a stale or unknown id does nothing.
     void stopEffect(unsigned id);
+    // Stops every effect; their ids go stale.
     void stopAllEffects();
+    // Holds every effect sounding now (effects started later play).
     void pauseAllEffects();
+    // Carries on every paused effect.
     void resumeAllEffects();
     // Effects volume, clamped to 0..1.
     void setEffectsVolume(float volume);
+    // The effects volume last set (1 at first).
     float effectsVolume() const { return effectsVolume_; }
     // Decodes an effect ahead of its first play (no event).
     void preloadEffect(const std::string& name);

@@ -30,7 +30,9 @@ public:
 
     // Whether effect `id` is sounding but paused.
     bool isPaused(unsigned id) const;
+    // Whether a music track is held by pause.
     bool musicPaused() const { return musicPaused_; }
+    // The volumes last handed down by the front end.
     float musicVolume() const { return musicVolume_; }
     float effectsVolume() const { return effectsVolume_; }
 

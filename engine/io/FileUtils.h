@@ -10,14 +10,19 @@ namespace engine {
 
 class FileUtils {
 public:
+    // The process-wide file finder.
     static FileUtils& instance();
 
+    // Replaces the asset folders, searched in this order (each gets a trailing '/').
     void setSearchPaths(std::vector<std::string> paths);
+    // Adds an asset folder searched after the others.
     void addSearchPath(const std::string& path);
+    // The asset folders, in search order.
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
-    // Full path of an asset, or empty when no search path holds it.
+    // Full path of an asset, or empty when no search path holds it (with none set: the working folder).
     std::string fullPath(const std::string& name) const;
+    // Whether an asset of that name is there (folders do not count).
     bool exists(const std::string& name) const { return !fullPath(name).empty(); }
     // Whole file as bytes; nullopt (and no log line: callers log with their context) when missing.
     std::optional<std::string> readFile(const std::string& name) const;

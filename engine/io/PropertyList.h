@@ -13,7 +13,9 @@ class PlistValue {
 public:
     enum class Type { None, Dict, Array, String, Integer, Real, Bool };
 
+    // A None value (what failed lookups return).
     PlistValue() = default;
+    // Values of each kind, for building trees by hand.
     static PlistValue dict();
     static PlistValue array();
     static PlistValue string(std::string s);
@@ -21,6 +23,7 @@ public:
     static PlistValue real(double r);
     static PlistValue boolean(bool b);
 
+    // The kind of value; the is* tests below ask for one kind each.
     Type type() const { return type_; }
     bool isNone() const { return type_ == Type::None; }
     bool isDict() const { return type_ == Type::Dict; }
@@ -51,6 +54,7 @@ public:
     int64_t asInt64(int64_t fallback = 0) const;
     // Numbers, numeric text and booleans (0/1); else `fallback`.
     float asFloat(float fallback = 0.0f) const;
+    // The double-precision form of asFloat.
     double asDouble(double fallback = 0.0) const;
     // Booleans; numbers (non-zero is true); "true"/"yes"/"1" and "false"/"no"/"0" text; else `fallback`.
     bool asBool(bool fallback = false) const;
@@ -77,6 +81,7 @@ struct PropertyList {
     PlistValue root;
     std::string error;  // empty when it loaded
 
+    // Whether it loaded.
     bool ok() const { return error.empty(); }
 
     // Parses plist XML; `fileName` is only for messages. A failure logs exactly one line.

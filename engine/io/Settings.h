@@ -34,13 +34,16 @@ public:
 
     // Drops the values held and reads `path` (missing: defaults; corrupt: moved aside, defaults).
     void open(std::string path);
+    // The file behind the store (empty: in memory only).
     const std::string& path() const { return path_; }
 
     // The stored bool, or `fallback` when the key is missing or holds another type.
     bool getBool(const std::string& key, bool fallback = false) const;
     // The stored int, or `fallback` when the key is missing or holds another type.
     int getInt(const std::string& key, int fallback = 0) const;
+    // Stores a bool (in memory until the next flush).
     void setBool(const std::string& key, bool value);
+    // Stores an int (in memory until the next flush).
     void setInt(const std::string& key, int value);
 
     // Writes the file atomically (temporary file, fsync, rename, fsync of the folder).
