@@ -26,6 +26,9 @@ struct LoadedFont {
     unsigned upem = 1000;
 };
 
+// Korean has no entry of its own in Font: CJK text in Hangul is sent to this slot.
+constexpr int kKoreanSlot = 5;
+
 const char* fontPath(Font f) {
     switch (f) {
         case Font::Rounded: return "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
@@ -34,13 +37,14 @@ const char* fontPath(Font f) {
         case Font::Arabic: return "/usr/share/fonts/truetype/kacst/KacstTitle.ttf";
         case Font::Devanagari: return "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf";
     }
+    if (int(f) == kKoreanSlot) return "/usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf";
     return "";
 }
 
 const LoadedFont& loadFont(Font f) {
     static std::mutex m;
-    static LoadedFont fonts[5];
-    static bool tried[5] = {};
+    static LoadedFont fonts[6];
+    static bool tried[6] = {};
     static FT_Library lib = nullptr;
     std::lock_guard<std::mutex> lock(m);
     int i = int(f);
@@ -539,7 +543,10 @@ void Canvas::softDot(double cx, double cy, double r, Color c) {
 }
 
 double Canvas::textWidth(const std::string& utf8, double size, Font font) {
-    if (isHangul(utf8)) return hangul(nullptr, utf8, 0, 0, size, Style{});
+    if (isHangul(utf8)) {
+        if (!loadFont(Font(kKoreanSlot)).hb) return hangul(nullptr, utf8, 0, 0, size, Style{});
+        font = Font(kKoreanSlot);
+    }
     std::vector<cairo_glyph_t> g;
     return shape(utf8, size, font, g);
 }
@@ -552,7 +559,9 @@ double Canvas::fitText(const std::string& utf8, double maxWidth, double maxSize,
 
 double Canvas::text(const std::string& utf8, double x, double y, double size, Font font, const Style& s,
                     Align align) {
-    if (isHangul(utf8)) {
+    if (isHangul(utf8) && loadFont(Font(kKoreanSlot)).hb) {
+        font = Font(kKoreanSlot);
+    } else if (isHangul(utf8)) {
         double w = hangul(nullptr, utf8, 0, 0, size, s);
         double x0 = align == Align::Center ? x - w / 2 : align == Align::Right ? x - w : x;
         return hangul(cr_, utf8, x0, y, size, s);

@@ -60,7 +60,8 @@ struct Pt {
 enum class Font {
     Rounded,     // Comic Neue Bold: titles and labels for Latin and Cyrillic-free text
     Sans,        // Liberation Sans Bold: Latin and Cyrillic
-    CJK,         // Droid Sans Fallback: Chinese, Japanese; Korean (Hangul) is drawn as strokes by the kit
+    CJK,         // Droid Sans Fallback: Chinese, Japanese; Korean goes to NanumSquareRound Bold
+                 // (fonts-nanum), or is drawn as strokes by the kit where that font is missing
     Arabic,      // KacstTitle: Arabic
     Devanagari,  // Lohit Devanagari: Hindi
 };
