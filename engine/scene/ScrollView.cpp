@@ -104,7 +104,8 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float duration) 
 void ScrollView::stepAnimation(float dt) {
     if (!animating_) return;
     animElapsed_ += dt;
-    float t = clampf(animElapsed_ / animDuration_, 0, 1);
+    // Frame times summed in float fall a hair short of the duration; a tenth of a millisecond ends it.
+    float t = animElapsed_ >= animDuration_ - 1e-4f ? 1.0f : clampf(animElapsed_ / animDuration_, 0, 1);
     Vec2 p = t >= 1 ? animTo_ : Vec2(lerpf(animFrom_.x, animTo_.x, t), lerpf(animFrom_.y, animTo_.y, t));
     if (t >= 1) stopAnimation();
     applyOffset(p);
