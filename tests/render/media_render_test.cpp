@@ -1,0 +1,178 @@
+// Skeletons, particles, progress timers, scroll views and the radial transition drawn by the
+// director on the offscreen GLES2 context, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/director/Director.h"
+#include "engine/director/TransitionRadial.h"
+#include "engine/io/FileUtils.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "render_test_util.h"
+
+using namespace engine;
+using namespace rtest;
+
+namespace {
+
+// A 100×100 design on a 100×100 frame, cleared to black.
+class MediaRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto r = makeGL();
+        if (!r) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
+        Director& d = Director::instance();
+        d.reset();
+        d.setRenderer(std::move(r));
+        d.setFrameSize(100, 100);
+        d.setDesignResolutionSize(100, 100);
+        d.setClearColor({0, 0, 0, 1});
+        auto& fu = FileUtils::instance();
+        std::string dir = std::string(PF_TEST_DATA) + "/skeleton";
+        if (std::find(fu.searchPaths().begin(), fu.searchPaths().end(), dir) == fu.searchPaths().end())
+            fu.addSearchPath(dir);
+        SkeletonData::clearCache();
+        scene_ = Scene::create();
+        d.runWithScene(scene_);
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        Director::instance().setRenderer(createNullRenderer());
+    }
+    Renderer& renderer() { return Director::instance().getRenderer(); }
+    Sprite* solid(int w, int h, Color4B c, float x, float y) {
+        Sprite* s = Sprite::createWithTexture(renderer().createTexture(solidImage(w, h, c), "solid"));
+        s->setPosition(x, y);
+        return s;
+    }
+    Image drawFrame(float dt = 1.0f / 60) {
+        Director::instance().mainLoop(dt);
+        Image img;
+        EXPECT_TRUE(renderer().readPixels(img));
+        return img;
+    }
+    Scene* scene_ = nullptr;
+};
+
+TEST_F(MediaRender, SkeletonDrawsItsRegionsTheRightWayUpWithNodeOpacity) {
+    auto* s = SkeletonAnimation::createWithFile("rig.json", "rig.atlas", 1);
+    ASSERT_TRUE(s->isLoaded());
+    s->setPosition(50, 40);
+    scene_->addChild(s);
+    Image img = drawFrame();
+    // The body is the page's top-left (red) region, 20×20 round the root.
+    EXPECT_TRUE(designPixelNear(img, 50, 40, kRed));
+    EXPECT_TRUE(designPixelNear(img, 42, 32, kRed));
+    EXPECT_TRUE(designPixelNear(img, 50, 55, kBlack));
+    // The eye rides on the hand bone at (10, 25) from the root: the top-right (green) region.
+    EXPECT_TRUE(designPixelNear(img, 60, 65, kGreen));
+
+    s->setAnimation(0, "blink", false);
+    drawFrame(0.25f);
+    img = drawFrame(0.375f);  // 0.625 s in: the closed eye, the page's bottom-left (blue)
+    // The slot colour has faded to 0.375 alpha and 0.375 blue: 255 × 0.375 × 0.375 over black.
+    EXPECT_TRUE(designPixelNear(img, 60, 65, Color4B{0, 0, 36, 255}, 4));
+
+    s->setOpacity(128);
+    img = drawFrame();
+    EXPECT_TRUE(designPixelNear(img, 50, 40, Color4B{128, 0, 0, 255}, 4));
+}
+
+TEST_F(MediaRender, ParticlesDrawAsSquaresRoundTheirPlace) {
+    ParticleConfig c;
+    c.maxParticles = 1;
+    c.emissionRate = 10;
+    c.life = 100;
+    c.startSize = 10;
+    c.endColor = {1, 1, 1, 1};
+    auto* ps = ParticleSystem::createWithConfig(c, "square");
+    ps->setPosition(30, 30);
+    scene_->addChild(ps);
+    drawFrame(0);
+    Image img = drawFrame(0.2f);
+    ASSERT_EQ(ps->getParticleCount(), 1u);
+    EXPECT_TRUE(designPixelNear(img, 30, 30, kWhite));
+    EXPECT_TRUE(designPixelNear(img, 27, 33, kWhite));
+    EXPECT_TRUE(designPixelNear(img, 37, 30, kBlack));
+
+    ps->setEndSize(10);
+    ps->setColor({255, 0, 0});
+    img = drawFrame();
+    EXPECT_TRUE(designPixelNear(img, 30, 30, kRed));
+}
+
+TEST_F(MediaRender, ProgressBarAndRadialShowTheirPercentage) {
+    auto* bar = ProgressTimer::create(solid(100, 20, kWhite, 0, 0));
+    bar->setType(ProgressTimer::Type::Bar);
+    bar->setMidpoint({0, 0});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(30);
+    bar->setPosition(50, 80);
+    scene_->addChild(bar);
+
+    auto* pie = ProgressTimer::create(solid(60, 60, kWhite, 0, 0));
+    pie->setType(ProgressTimer::Type::Radial);
+    pie->setPercentage(25);
+    pie->setPosition(50, 35);
+    pie->setColor({5, 255, 5});  // the hen's tint
+    scene_->addChild(pie);
+
+    Image img = drawFrame();
+    EXPECT_TRUE(designPixelNear(img, 10, 80, kWhite));
+    EXPECT_TRUE(designPixelNear(img, 28, 75, kWhite));
+    EXPECT_TRUE(designPixelNear(img, 32, 80, kBlack));
+    EXPECT_TRUE(designPixelNear(img, 90, 85, kBlack));
+    // A quarter: from twelve o'clock to three, the top-right quarter of the square.
+    EXPECT_TRUE(designPixelNear(img, 65, 50, Color4B{5, 255, 5, 255}));
+    EXPECT_TRUE(designPixelNear(img, 35, 50, kBlack));
+    EXPECT_TRUE(designPixelNear(img, 65, 20, kBlack));
+
+    bar->setPercentage(0);
+    pie->setPercentage(100);
+    img = drawFrame();
+    EXPECT_TRUE(designPixelNear(img, 10, 80, kBlack));
+    EXPECT_TRUE(designPixelNear(img, 35, 20, Color4B{5, 255, 5, 255}));
+}
+
+TEST_F(MediaRender, ScrollViewClipsItsContentToTheWindow) {
+    auto* sv = ScrollView::create({40, 40});
+    sv->setContentSize({40, 200});
+    sv->setPosition(30, 30);
+    Sprite* tall = solid(40, 200, kGreen, 20, 100);
+    sv->getContainer()->addChild(tall);
+    scene_->addChild(sv);
+    sv->setContentOffset({0, -80});
+    Image img = drawFrame();
+    EXPECT_TRUE(designPixelNear(img, 50, 50, kGreen));
+    EXPECT_TRUE(designPixelNear(img, 31, 31, kGreen));
+    EXPECT_TRUE(designPixelNear(img, 50, 75, kBlack));  // content above the window
+    EXPECT_TRUE(designPixelNear(img, 50, 25, kBlack));  // and below it
+    sv->setClippingToBounds(false);
+    img = drawFrame();
+    EXPECT_TRUE(designPixelNear(img, 50, 75, kGreen));
+}
+
+TEST_F(MediaRender, RadialTransitionSweepsClockwiseFromTwelve) {
+    scene_->addChild(solid(100, 100, kRed, 50, 50));
+    auto* next = Scene::create();
+    next->addChild(solid(100, 100, kBlue, 50, 50));
+    Director::instance().replaceScene(TransitionRadial::create(1.0f, next));
+    drawFrame(0);
+    Image img;
+    for (int i = 0; i < 30; ++i) img = drawFrame();  // half way
+    ASSERT_TRUE(Director::instance().isInTransition());
+    EXPECT_TRUE(designPixelNear(img, 75, 75, kBlue));  // swept: 1:30
+    EXPECT_TRUE(designPixelNear(img, 75, 25, kBlue));  // 4:30
+    EXPECT_TRUE(designPixelNear(img, 25, 25, kRed));   // 7:30, still the old scene
+    EXPECT_TRUE(designPixelNear(img, 25, 75, kRed));   // 10:30
+    for (int i = 0; i < 32; ++i) img = drawFrame();
+    EXPECT_FALSE(Director::instance().isInTransition());
+    EXPECT_TRUE(designPixelNear(img, 25, 75, kBlue));
+}
+
+}  // namespace
