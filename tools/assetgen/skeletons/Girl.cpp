@@ -210,8 +210,8 @@ Character build(const Look& l) {
         {"mouth", "head", 0, 240},
     };
     ch.slots = {
-        {"pigtailL", "pigtailL", {{"girl_pigtail_L", -80, 268, 64, 84, pigtail(l, -1)}}},
-        {"pigtailR", "pigtailR", {{"girl_pigtail_R", 80, 268, 64, 84, pigtail(l, 1)}}},
+        {"pigtailL", "pigtailL", {{"girl_pigtail_L", -72, 268, 52, 84, pigtail(l, -1)}}},
+        {"pigtailR", "pigtailR", {{"girl_pigtail_R", 72, 268, 52, 84, pigtail(l, 1)}}},
         {"legL", "legL", {{"girl_leg_L", -18, 52, 46, 110, leg(l, -1)}}},
         {"legR", "legR", {{"girl_leg_R", 18, 52, 46, 110, leg(l, 1)}}},
         {"body", "body", {{"girl_dress", 0, 152, 146, 124, dress(l)}}},

@@ -1,8 +1,8 @@
 // The brown horse, seen from the side facing right, hooves on the origin, about 800 x 720 units.
 // Its body rides on the bone "Body_", which starts at the chest and points back along the body (180
 // degrees): the washing screen pins the soap picture of the body to that bone, so the bone sits at
-// 90 % of the body picture's width and 60 % of its height (from the bottom) and the body picture
-// covers x -260..260, y 250..510 here.
+// 90 % of the body picture's width and 60 % of its height (from the bottom). The body picture is
+// 536 x 276 units (with its transparent margin), centred on (0, 380).
 #include "skeletons/Rig.h"
 
 namespace {
@@ -75,7 +75,7 @@ Character build() {
     ch.density = 0.75;
     ch.bones = {
         {"root", ""},
-        {"Body_", "root", 208, 406, 180, 460},
+        {"Body_", "root", 214, 408, 180, 460},
         {"legFrontFar", "Body_", 130, 300, 0, 300},
         {"legBackFar", "Body_", -210, 300, 0, 300},
         {"legFront", "Body_", 176, 300, 0, 300},
@@ -111,7 +111,7 @@ Character build() {
     };
     // Raises the head to look up and ahead, then lowers it to look down, eyes following.
     auto lookaround = [](double d) {
-        return rot("neck", {{0, 0}, {0.5, 12}, {1.3, 12}, {1.9, -7}, {2.7, -7}, {d, 0}}) +
+        return rot("neck", {{0, 0}, {0.5, 12}, {1.3, 12}, {1.9, -11}, {2.7, -11}, {d, 0}}) +
                rot("head", {{0, 0}, {0.5, -4}, {1.3, -4}, {1.9, 6}, {2.7, 6}, {d, 0}}) +
                move("eye", {{0, 0, 0}, {0.5, 5, 4}, {1.3, 5, 4}, {1.9, -4, -3}, {2.7, -4, -3}, {d, 0, 0}}) +
                swing("tail", d, 2, 10);
@@ -128,7 +128,7 @@ Character build() {
         {"Idle_Happy_EB", idleHappy(1.33) + happyFace(1.33) + eb(1.33)},
         {"Lookaround", lookaround(3.33)},
         {"Lookaround_Happy", lookaround(3.33) + happyFace(3.33) + hop("root", 3.33, 2, 0, 10)},
-        {"Happy", happy(2.83) + happyFace(2.83) + eb(2.83)},
+        {"Happy", happy(2.83) + happyFace(2.83)},
     };
     return ch;
 }

@@ -14,9 +14,6 @@ void eyesOpen(draw::Canvas& c, double, double) {
         c.circle(x + 4, -5, 4.5, draw::flat(draw::kWhite));
     }
 }
-void eyesClosed(draw::Canvas& c, double, double) {
-    for (double x : {-24.0, 24.0}) c.curve({{x - 11, -2}, {x, 6}, {x + 11, -2}}, draw::kInk, kLine);
-}
 void smile(draw::Canvas& c, double, double) {
     c.arc(0, -8, 26, 20, 160, ink(hex(0xd84a3a), kLine));
 }
@@ -43,13 +40,13 @@ Character build() {
              c.ellipse(-52, 22, 15, 10, draw::flat(kCheek.withAlpha(0.8)));
              c.ellipse(52, 22, 15, 10, draw::flat(kCheek.withAlpha(0.8)));
          }}}},
-        {"eyes", "eyes", {{"sun_eyes", 0, 14, 80, 34, eyesOpen}, {"sun_eyes_closed", 0, 14, 80, 34, eyesClosed}}},
+        {"eyes", "eyes", {{"sun_eyes", 0, 14, 80, 34, eyesOpen}}},
         {"mouth", "mouth", {{"sun_mouth", 0, -30, 70, 46, smile}}},
     };
-    // One slow breath: the rays turn by one ray and swell, the face rocks and blinks once.
-    Anim idle = spin("rays", 3.0, 1, -30) + pulse("face", 3.0, 1, 1.04, 1.04) + pulse("rays", 3.0, 2, 1.06, 1.06) +
+    // One slow breath: the rays rock to and fro and swell twice, the face rocks and beams.
+    Anim idle = swing("rays", 3.0, 1, 15) + pulse("face", 3.0, 1, 1.04, 1.04) + pulse("rays", 3.0, 2, 1.08, 1.08) +
                 sway("mouth", 3.0, 1, 0, 2) + rot("face", {{0, 0}, {0.75, 5}, {2.25, -5}, {3.0, 0}}) +
-                blink("eyes", "sun_eyes", "sun_eyes_closed", 3.0);
+                sway("eyes", 3.0, 1, 4, 0);
     ch.animations = {{"idle", idle}};
     return ch;
 }
