@@ -15,7 +15,8 @@ public:
 
     // Loads a PNG (or any format SDL2_image reads). Empty image and one log line on failure.
     static Image load(const std::string& path);
-    // Writes a PNG; withAlpha false writes RGB (alpha dropped). False and one log line on failure.
+    // Writes a PNG; withAlpha false writes RGB (alpha dropped: premultiplied pixels then show as over
+    // black). Premultiplied pixels are written straight with alpha. False and one log line on failure.
     bool savePNG(const std::string& path, bool withAlpha) const;
 
     bool valid() const { return width_ > 0 && height_ > 0; }
