@@ -1,6 +1,6 @@
 // The horse wash: the yard, the pieces laid over the horse's body (its invisible body patch, dirt,
-// wet coat, loose hair, foam and water drops), the four tools (sponge, shower, hair dryer and its
-// air, brush) and the flying birds.
+// wet coat, loose hair, foam and water drops) and the four tools (sponge, shower, hair dryer and
+// its air, brush). The birds flying over it are the farm map's.
 //
 // Pictures are pixels with y downwards. The shower and the dryer are flipped by the game, so they
 // are drawn facing left; each carries its long hose or cord inside the picture, which puts the
@@ -176,12 +176,6 @@ void recipes(std::vector<assetgen::Recipe>& out) {
     out.push_back(picture("HourseView_dryer-off.png", 1430, 690, dryer));
     for (int f = 1; f <= 4; ++f)
         out.push_back(picture("HourseView_air_0" + std::to_string(f) + ".png", 240, 140, [f](Canvas& c) { air(c, f); }));
-    // Flying birds, nine steps of one wing beat.
-    for (int f = 1; f <= 9; ++f) {
-        double phase = 0.5 - 0.5 * std::cos((f - 1) / 9.0 * 2 * 3.14159);
-        out.push_back(picture("mapBird0" + std::to_string(f) + ".png", 90, 70,
-                              [phase](Canvas& c) { bird(c, 45, 38, 80, hex(0x42a5f5), phase); }, std::to_string(phase)));
-    }
 }
 }  // namespace
 
