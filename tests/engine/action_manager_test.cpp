@@ -130,6 +130,7 @@ TEST_F(ActionManagerTest, ANodeDestroyedWhileItsActionsRunIsLetGo) {
 
 TEST_F(ActionManagerTest, ActionsOfANodeOutsideTheRunningSceneWaitUntilItEnters) {
     Node* later = Node::create();
+    RefPtr<Node> keep(later);   // not in any scene yet: only this holds it
     later->runAction(MoveBy::create(1, {60, 0}));
     EXPECT_EQ(later->getNumberOfRunningActions(), 1u);
     run(1);

@@ -240,6 +240,7 @@ TEST_F(ActionSequenceTest, EmptyNullAndRepeatedStepsAreHarmless) {
 
 TEST_F(ActionSequenceTest, ARunningActionCannotBeStartedTwice) {
     auto* m = MoveBy::create(1, {10, 0});
+    RefPtr<MoveBy> keep(m);   // the manager lets go of it when it finishes
     node->runAction(m);
     size_t before = logCount();
     node->runAction(m);
