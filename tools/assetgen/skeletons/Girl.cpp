@@ -217,7 +217,7 @@ Character build(const Look& l) {
         {"body", "body", {{"girl_dress", 0, 152, 146, 124, dress(l)}}},
         {"armL", "armL", {{"girl_arm_L", -50, 162, 46, 96, arm(l, 1)}}},
         {"armR", "armR", {{"girl_arm_R", 50, 162, 46, 96, arm(l, -1)}}},
-        {"head", "head", {{"girl_head", 0, 272, 180, 176, head(l)}}},
+        {"head", "head", {{"girl_head", 0, 272, 180, l.strawHat ? 180.0 : 150.0, head(l)}}},
         {"eyes", "eyes", {{"girl_eyes", 0, 274, 76, 32, eyesOpen}, {"girl_eyes_closed", 0, 274, 76, 32, eyesClosed}}},
         {"mouth", "mouth", {{"girl_mouth", 0, 240, 44, 30, mouthSmile},
                             {"girl_grin", 0, 240, 44, 30, mouthGrin},
