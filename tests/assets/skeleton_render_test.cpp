@@ -168,10 +168,11 @@ TEST_F(SkeletonRender, WritesASheetOfFramesOfEveryAnimation) {
             float step = a->duration / frames;
             for (int f = 0; f < frames; ++f) {
                 Image img = frame(f == 0 ? step * 0.5f : step);
-                // Every 2.5th pixel of the middle of the screen, 500 points round the character.
+                // Every third pixel of a 600-point square round the character.
+                const float bottom = at.y - (sample.name == std::string("Sun") ? 300 : 60);
                 for (int y = 0; y < cell; ++y)
                     for (int x = 0; x < cell; ++x) {
-                        int sx = int(at.x - 250 + x * 2.5f), sy = int(kH - 1 - (at.y - (sample.name == std::string("Sun") ? 250 : 30)) - (cell - 1 - y) * 2.5f);
+                        int sx = int(at.x - 300 + x * 3.0f), sy = int(kH - 1 - bottom - (cell - 1 - y) * 3.0f);
                         if (sx < 0 || sy < 0 || sx >= img.width() || sy >= img.height()) continue;
                         Color4B c = px(img, sx, sy);
                         sheet.setPixel(f * cell + x, int(row) * cell + y, c.r, c.g, c.b, 255);
