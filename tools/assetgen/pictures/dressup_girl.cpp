@@ -533,8 +533,8 @@ void drawCap(Canvas& c, int n) {
                 c.ellipse(x + s * 40, brim - 70, 22, 56, fill(kWhite));
                 c.ellipse(x + s * 40, brim - 66, 10, 40, flat(hex(0xf8bbd0)));
             }
-            c.curve({{x - 100, brim + 12}, {x, brim - 16}, {x + 100, brim + 12}}, kInk, 14);
-            c.curve({{x - 100, brim + 12}, {x, brim - 16}, {x + 100, brim + 12}}, hex(0xf48fb1), 8);
+            c.curve({{x - 100, brim + 18}, {x, brim - 6}, {x + 100, brim + 18}}, kInk, 16);
+            c.curve({{x - 100, brim + 18}, {x, brim - 6}, {x + 100, brim + 18}}, hex(0xf48fb1), 10);
             break;
     }
 }

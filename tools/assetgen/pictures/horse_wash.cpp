@@ -68,7 +68,7 @@ void dirt(Canvas& c) {
 }
 
 void wetCoat(Canvas& c) {
-    c.ellipse(220, 145, 212, 138, fill(hex(0x81d4fa, 0.35), 0));
+    c.rect(6, 6, 428, 278, 90, fill(hex(0x81d4fa, 0.35), 0));
     for (int i = 0; i < 6; ++i)
         c.curve({{60 + i * 60.0, 60 + (i % 2) * 20.0}, {80 + i * 60.0, 140}, {70 + i * 60.0, 230 - (i % 2) * 20.0}},
                 hex(0xffffff, 0.6), 6);
