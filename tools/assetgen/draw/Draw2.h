@@ -30,6 +30,10 @@ void erase(Canvas& c, const PathFn& path);
 // Draws `body` clipped to the path.
 void clipped(Canvas& c, const PathFn& path, const std::function<void()>& body);
 
+// Makes the recipes out[from..] depend on this file pair too, so pictures drawn with these helpers are
+// made again when the helpers change (the generator itself only watches Draw.h and Draw.cpp).
+void dependOnDraw2(std::vector<assetgen::Recipe>& out, size_t from = 0);
+
 // Ten clearly different bright colours, for sets of variants (index taken modulo 10).
 Color paletteColor(int i);
 

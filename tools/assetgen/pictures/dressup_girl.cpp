@@ -609,6 +609,7 @@ void drawThumb(Canvas& c, int cat, int n, double sz = 84) {
 }
 
 void recipes(std::vector<assetgen::Recipe>& out) {
+    const size_t first = out.size();
     out.push_back(picture("dressup_char.png", kGirlW, kGirlH, [](Canvas& c) {
         c.translate(kGirlCX - kGirlW / 2.0 - kOriginX, kOriginY - (kGirlCY + kGirlH / 2.0));
         drawGirl(c);
@@ -641,6 +642,7 @@ void recipes(std::vector<assetgen::Recipe>& out) {
         // Nothing worn: an empty picture too small to grab.
         out.push_back(picture(format("dressup_char_item%d_%d.png", cat, 11), 2, 2, [](Canvas&) {}));
     }
+    dependOnDraw2(out, first);
 }
 }  // namespace
 

@@ -145,6 +145,7 @@ void panelTop(Canvas& c) {
 }
 
 void recipes(std::vector<assetgen::Recipe>& out) {
+    const size_t first = out.size();
     out.push_back(picture("dressup_bg_ipad.png", 1024, 768, [](Canvas& c) { room(c, 0); }));
     out.push_back(picture("dressup_bg_iphone5.png", 1112, 768, [](Canvas& c) { room(c, 44); }));
     out.push_back(picture("dressup_bg_carpet.png", 460, 130, [](Canvas& c) {
@@ -174,6 +175,7 @@ void recipes(std::vector<assetgen::Recipe>& out) {
         c.line({{32, 62}, {52, 84}, {90, 38}}, kInk, 20);
         c.line({{32, 62}, {52, 84}, {90, 38}}, kWhite, 11);
     }));
+    dependOnDraw2(out, first);
 }
 }  // namespace
 

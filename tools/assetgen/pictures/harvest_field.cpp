@@ -159,6 +159,7 @@ void circleWipe(Canvas& c) {
 }
 
 void recipes(std::vector<assetgen::Recipe>& out) {
+    const size_t first = out.size();
     out.push_back(picture("HarvestView_sky_ipad.png", 1024, 768, sky));
     out.push_back(picture("HarvestView_sky_iphon.png", 1112, 768, sky));
     out.push_back(picture("HarvestView_bg_front_ipad.png", 1024, 768, [](Canvas& c) { front(c, 0); }));
@@ -180,6 +181,7 @@ void recipes(std::vector<assetgen::Recipe>& out) {
     out.push_back(picture("HarvestView_wheat_02.png", kSheafW, kSheafH, sheaf));
     out.push_back(picture("HarvestView_scythe.png", 220, 300, scythe));
     out.push_back(picture("HarvestView_circle_wipe.png", 1136, 800, circleWipe));
+    dependOnDraw2(out, first);
 }
 }  // namespace
 

@@ -183,6 +183,7 @@ void thinkingBubble(Canvas& c) {
 }
 
 void recipes(std::vector<assetgen::Recipe>& out) {
+    const size_t first = out.size();
     out.push_back(picture("HenView_bg_ipad.png", 1024, 768, [](Canvas& c) { yard(c, 0); }));
     out.push_back(picture("HenView_bg_iphone.png", 1112, 768, [](Canvas& c) { yard(c, 44); }));
     out.push_back(picture("HenView_stair.png", 130, 260, stair));
@@ -194,7 +195,7 @@ void recipes(std::vector<assetgen::Recipe>& out) {
     void (*foods[6])(Canvas&) = {boot, ballToy, toyCar, cornCob, grainBowl, wheatEar};
     for (int i = 0; i < 6; ++i) out.push_back(picture("HenView_food" + std::to_string(i + 1) + ".png", 110, 110, foods[i]));
     out.push_back(picture("HenView_progess_back.png", 320, 56, progressBack));
-    out.push_back(picture("HenView_progess_front.png", 256, 28, progressFront));
+    out.push_back(picture("HenView_progess_front.png", 248, 28, progressFront));
     out.push_back(picture("HenView_right.png", 160, 160, [](Canvas& c) {
         c.circle(80, 80, 72, fill(hex(0x43a047), 6).shine());
         c.line({{42, 84}, {68, 112}, {118, 52}}, kInk, 24);
@@ -209,6 +210,7 @@ void recipes(std::vector<assetgen::Recipe>& out) {
     }));
     out.push_back(picture("HenView_level_board.png", 420, 180, levelBoard));
     out.push_back(picture("HenView_thinking_bubble.png", 160, 124, thinkingBubble));
+    dependOnDraw2(out, first);
 }
 }  // namespace
 

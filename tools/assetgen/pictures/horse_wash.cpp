@@ -162,6 +162,7 @@ void air(Canvas& c, int frame) {
 }
 
 void recipes(std::vector<assetgen::Recipe>& out) {
+    const size_t first = out.size();
     out.push_back(picture("HourseView_bg_front_ipad.png", 1024, 768, [](Canvas& c) { yard(c, 0); }));
     out.push_back(picture("HourseView_bg_front_iphon.png", 1112, 768, [](Canvas& c) { yard(c, 44); }));
     out.push_back(picture("HourseView_HourseBody_.png", 560, 400, bodyPatch));
@@ -176,6 +177,7 @@ void recipes(std::vector<assetgen::Recipe>& out) {
     out.push_back(picture("HourseView_dryer-off.png", 1430, 690, dryer));
     for (int f = 1; f <= 4; ++f)
         out.push_back(picture("HourseView_air_0" + std::to_string(f) + ".png", 240, 140, [f](Canvas& c) { air(c, f); }));
+    dependOnDraw2(out, first);
 }
 }  // namespace
 

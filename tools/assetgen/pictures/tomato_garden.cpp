@@ -210,6 +210,7 @@ void clock(Canvas& c, double hourDeg, double minuteDeg) {
 }
 
 void recipes(std::vector<assetgen::Recipe>& out) {
+    const size_t first = out.size();
     out.push_back(picture("tomotoview_sky_ipad.png", 1024, 768, sky));
     out.push_back(picture("tomotoview_sky_iphon.png", 1112, 768, sky));
     out.push_back(picture("tomotoview_bg_grass_ipad.png", 1024, 768, [](Canvas& c) { meadow(c, 0); }));
@@ -238,6 +239,7 @@ void recipes(std::vector<assetgen::Recipe>& out) {
         double h = hands[i][0], m = hands[i][1];
         out.push_back(picture(frames[i], 150, 160, [h, m](Canvas& c) { clock(c, h, m); }));
     }
+    dependOnDraw2(out, first);
 }
 }  // namespace
 

@@ -124,6 +124,7 @@ void logPile(Canvas& c) {
 }
 
 void recipes(std::vector<assetgen::Recipe>& out) {
+    const size_t first = out.size();
     out.push_back(picture("TractorView_bg_back_ipad.png", 2048, 900, countryside));
     out.push_back(picture("TractorView_land.png", 2048, 460, land));
     out.push_back(picture("TractorView_tree1.png", 150, 170, [](Canvas& c) { tree(c, 75, 168, 166, hex(0x43a047)); }));
@@ -153,6 +154,7 @@ void recipes(std::vector<assetgen::Recipe>& out) {
     out.push_back(picture("tractoView_arrow.png", 80, 100, [](Canvas& c) {
         c.polygon({{40, 6}, {76, 50}, {54, 50}, {54, 94}, {26, 94}, {26, 50}, {4, 50}}, fill(hex(0xffca28), 5).shine());
     }));
+    dependOnDraw2(out, first);
 }
 }  // namespace
 
