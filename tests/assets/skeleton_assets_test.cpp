@@ -269,6 +269,7 @@ enum class Check {
     RocksBothWays,  // local rotation goes past +amount and -amount degrees
     TurnsFully,   // local rotation covers a whole turn
     Talks,        // the slot changes picture at least `amount` times
+    Shows,        // the slot shows the picture `picture` at some moment
 };
 struct Meaning {
     const char* character;
@@ -276,6 +277,7 @@ struct Meaning {
     const char* part;  // bone, or slot for Talks
     Check check;
     float amount;
+    const char* picture = "";
 };
 const Meaning kMeanings[] = {
     {"Girl_1", "Looking_Left_Happy_EB", "eyes", Check::MovesLeft, 0.02f},
@@ -291,6 +293,8 @@ const Meaning kMeanings[] = {
     {"Girl_4", "Fully_Happy", "root", Check::Rises, 0.08f},
     {"Girl_3", "Wheat", "armR", Check::RocksBothWays, 15},
     {"Girl_3", "Tomato", "armR", Check::Raises, 100},
+    {"Girl_3", "Tomato_EB", "prop", Check::Shows, 0, "girl_tomato"},
+    {"Girl_3", "Wheat_EB", "prop", Check::Shows, 0, "girl_wheat"},
     {"Girl_1", "Extra_EB", "body", Check::RocksBothWays, 5},
     {"Horse", "Happy", "root", Check::Rises, 0.04f},
     {"Horse", "Happy", "legFront", Check::Raises, 20},
@@ -330,12 +334,17 @@ TEST_F(SkeletonAssets, AnimationsDoWhatTheirNamesSay) {
         ASSERT_TRUE(s->hasAnimation(m.animation));
         auto poses = play(*s, m.animation);
         const float h = d->height;
-        if (m.check == Check::Talks) {
+        if (m.check == Check::Talks || m.check == Check::Shows) {
             int slot = d->findSlot(m.part);
             ASSERT_GE(slot, 0) << "no slot";
             int changes = 0;
-            for (size_t i = 1; i < poses.size(); ++i) changes += poses[i].shown[slot] != poses[i - 1].shown[slot];
-            EXPECT_GE(changes, int(m.amount));
+            bool shown = false;
+            for (size_t i = 1; i < poses.size(); ++i) {
+                changes += poses[i].shown[slot] != poses[i - 1].shown[slot];
+                shown |= poses[i].shown[slot] == m.picture;
+            }
+            if (m.check == Check::Talks) EXPECT_GE(changes, int(m.amount));
+            else EXPECT_TRUE(shown) << "never shows " << m.picture;
             continue;
         }
         int bone = d->findBone(m.part);
@@ -357,7 +366,8 @@ TEST_F(SkeletonAssets, AnimationsDoWhatTheirNamesSay) {
             case Check::Raises: EXPECT_GE(std::max(rotMax, -rotMin), m.amount); break;
             case Check::RocksBothWays: EXPECT_GE(rotMax, m.amount); EXPECT_LE(rotMin, -m.amount); break;
             case Check::TurnsFully: EXPECT_GE(rotMax - rotMin, 359.0f); break;
-            case Check::Talks: break;
+            case Check::Talks:
+            case Check::Shows: break;
         }
     }
 }

@@ -99,6 +99,26 @@ Paint pigtail(const Look& l, double side) {
     };
 }
 
+// What she holds at work: a ripe tomato, a bunch of wheat.
+void tomatoProp(draw::Canvas& c, double, double) {
+    c.circle(0, 3, 14, in(hex(0xe8332f)));
+    c.circle(-5, -2, 4, draw::flat(hex(0xff8a80)));
+    c.star(0, -10, 9, 4, 5, in(hex(0x3fa34d)).width(2));
+}
+void wheatProp(draw::Canvas& c, double, double) {
+    for (double a : {-14.0, 0.0, 14.0}) {
+        c.push();
+        c.rotate(a);
+        c.line({{0, 40}, {0, -14}}, hex(0xc99a2e), 4);
+        for (int i = 0; i < 4; ++i) {
+            c.ellipse(-4, -18 - i * 8.0, 3.5, 6, in(hex(0xf2c14e)).width(2));
+            c.ellipse(4, -18 - i * 8.0, 3.5, 6, in(hex(0xf2c14e)).width(2));
+        }
+        c.pop();
+    }
+    c.rect(-9, 10, 18, 8, 3, in(hex(0xe8403a)).width(2.5));
+}
+
 void eyesOpen(draw::Canvas& c, double, double) {
     for (double x : {-22.0, 22.0}) {
         c.ellipse(x, 0, 8.5, 11.5, ink(hex(0x3a2418), 0));
@@ -159,11 +179,13 @@ std::vector<std::pair<std::string, Anim>> girlAnimations() {
     auto wheat = [](double d) {
         return rot("armR", {{0, 0}, {0.5, 70}, {1.0, -20}, {1.5, 70}, {d, 0}}) +
                rot("armL", {{0, 0}, {0.5, 30}, {1.0, -40}, {1.5, 30}, {d, 0}}) + swing("body", d, 2, -6) +
+               show("prop", {{0, "girl_wheat"}, {d, std::nullopt}}) +
                swing("head", d, 2, 4);
     };
     // Bending to a tomato plant and holding the tomato up.
     auto tomato = [](double d) {
-        return rot("armR", {{0, 0}, {0.5, 35}, {0.9, 35}, {1.3, 150}, {1.7, 150}, {d, 0}}) +
+        return rot("armR", {{0, 0}, {0.5, 35}, {0.9, 35}, {1.3, 120}, {1.7, 120}, {d, 0}}) +
+               show("prop", {{0, std::nullopt}, {0.9, "girl_tomato"}, {d, std::nullopt}}) +
                move("head", {{0, 0, 0}, {0.5, 0, -8}, {0.9, 0, -8}, {1.3, 0, 2}, {d, 0, 0}}) +
                moveHold("eyes", d, 5, -3, 0.5) + scale("body", {{0, 1, 1}, {0.5, 1, 0.94}, {0.9, 1, 0.94}, {1.3, 1, 1.02}, {d, 1, 1}});
     };
@@ -222,6 +244,7 @@ Character build(const Look& l) {
         {"mouth", "mouth", {{"girl_mouth", 0, 240, 44, 30, mouthSmile},
                             {"girl_grin", 0, 240, 44, 30, mouthGrin},
                             {"girl_open", 0, 240, 44, 30, mouthOpen}}},
+        {"prop", "armR", {{"girl_tomato", 56, 118, 36, 40, tomatoProp}, {"girl_wheat", 58, 150, 52, 100, wheatProp}}, true},
     };
     ch.animations = girlAnimations();
     return ch;
