@@ -29,6 +29,10 @@ void countryside(Canvas& c) {
         c.polygon(pts, fill(col, 5));
     };
     hills(260, 60, 3, 0.5, hex(0xaed581));
+    // A knoll under each tree the game stands on this strip (their feet at these rows), so no tree floats.
+    const double knolls[][2] = {{3, 251}, {478, 234}, {435, 226}, {1671, 242}, {1547, 196}, {1022, 248}, {2051, 251}};
+    for (auto& k : knolls) c.ellipse(k[0], k[1] + 34, 120, 40, fill(hex(0xaed581), 5));
+    for (auto& k : knolls) c.ellipse(k[0], k[1] + 40, 124, 40, flat(hex(0xaed581)));
     hills(320, 50, 5, 2.0, hex(0x9ccc65));
     // Patchwork fields on the near slope.
     for (int i = 0; i < 8; ++i) {
