@@ -1,38 +1,138 @@
-// Interim application object: brings the engine up on a plain green field until the game's own
-// launch sequence and screens are in place.
+#include "GameApp.h"
+
+#include "AndroidJNI.h"
+#include "GameState.h"
+#include "GoogleAnalytics.h"
+#include "MultiLanguage.h"
+#include "SplashScreen.h"
+#include "demoClass.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
-#include "platform/common/App.h"
+
+#ifndef PENNYFIELD_GA_TRACKING_ID
+#define PENNYFIELD_GA_TRACKING_ID ""
+#endif
 
 namespace {
 
-class InterimApp : public host::App {
-public:
-    void surfaceCreated(int width, int height) override {
-        auto& d = engine::Director::instance();
-        if (launched_) {
-            d.getRenderer().invalidateDeviceState();
-            return;
-        }
-        launched_ = true;
-        d.setDesignResolutionSize(1024, 768);
-        auto* scene = engine::Scene::create();
-        scene->addChild(engine::ColorLayer::create({120, 200, 90, 255}));
-        d.runWithScene(scene);
-    }
-    void enterBackground() override { engine::Director::instance().stopAnimation(); }
-    void enterForeground() override { engine::Director::instance().startAnimation(); }
-    bool hostCallback(const std::string& name, const std::string&, std::string* error) override {
-        if (error) *error = "no host callback named " + name;
-        return false;
-    }
-    nlohmann::json globals() const override { return nlohmann::json::object(); }
-
-private:
-    bool launched_ = false;
+struct SizeRow {
+    float w, h;
 };
+// Landscape sizes; portrait rows are the same sizes turned.
+constexpr SizeRow kSmallPhones[] = {{480, 320}, {960, 640}};
+constexpr SizeRow kWidePhones[] = {{568, 320}, {1136, 640}, {1334, 750}, {2208, 1242}};
+
+template <size_t N>
+bool listed(const SizeRow (&rows)[N], float longSide, float shortSide) {
+    for (const SizeRow& r : rows)
+        if (r.w == longSide && r.h == shortSide) return true;
+    return false;
+}
+
+constexpr const char* kMusic = "Music 34_BGM.mp3";
 
 }  // namespace
 
-std::unique_ptr<host::App> host::createGameApp() { return std::make_unique<InterimApp>(); }
+ScreenClass classifyScreen(float w, float h) {
+    ScreenClass c;
+    if (w > h) {
+        if (listed(kSmallPhones, w, h)) c.isIphone = true;
+        if (listed(kWidePhones, w, h)) {
+            c.isIphone5 = true;
+            c.I5_Width = 44;
+        }
+        return c;
+    }
+    if (listed(kSmallPhones, h, w)) c.isIphone = true;
+    if (listed(kWidePhones, h, w)) {
+        c.isIphone5 = true;
+        c.I5_Height = 44;
+    } else if (w != 1536 && h != 2048 && w <= 1000 && h <= 1000) {
+        // Any other small portrait screen counts as a small phone.
+        c.isIphone = true;
+    }
+    return c;
+}
+
+const std::string& analyticsTrackingId() {
+    static const std::string id = PENNYFIELD_GA_TRACKING_ID;
+    return id;
+}
+
+GameApp::~GameApp() = default;
+
+void GameApp::surfaceCreated(int width, int height) {
+    auto& dir = engine::Director::instance();
+    if (launched_) {
+        // The host re-created its drawing context: only the drawing state is rebuilt.
+        dir.getRenderer().invalidateDeviceState();
+        return;
+    }
+    launched_ = true;
+    dir.setFrameSize(width, height);
+    applicationDidFinishLaunching();
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    GoogleAnalytics::setTrackerWithTrackingId(analyticsTrackingId());
+    auto& dir = engine::Director::instance();
+
+    engine::Size frame = dir.getFrameSize();
+    ScreenClass c = classifyScreen(frame.width, frame.height);
+    isIphone = c.isIphone;
+    isIphone5 = c.isIphone5;
+    I5_Width = c.I5_Width;
+    I5_Height = c.I5_Height;
+    My_ScreenSize = {1024, 768};
+    dir.setDesignResolutionSize(1024, 768);
+
+    LanguageID = multilang::effectiveLanguageId();
+    demoClass::My_LanguageCodeIs(multilang::languageReportAtLaunch());
+
+    dir.setAnimationInterval(1.0 / 60.0);
+    dir.runWithScene(SplashScreen::scene());
+
+    auto& audio = engine::AudioEngine::instance();
+    audio.playBackgroundMusic(kMusic, true);
+    audio.setBackgroundMusicVolume(1.0f);
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+    engine::Director::instance().stopAnimation();
+    auto& audio = engine::AudioEngine::instance();
+    audio.pauseBackgroundMusic();
+    audio.pauseAllEffects();
+    audio.setBackgroundMusicVolume(0.0f);
+    audio.setEffectsVolume(0.0f);
+}
+
+void GameApp::applicationWillEnterForeground() {
+    engine::Director::instance().startAnimation();
+    auto& audio = engine::AudioEngine::instance();
+    audio.resumeBackgroundMusic();
+    audio.resumeAllEffects();
+    if (sound_flag == 1) audio.setBackgroundMusicVolume(1.0f);
+    if (music == 1) audio.setEffectsVolume(1.0f);
+}
+
+bool GameApp::hostCallback(const std::string& name, const std::string& arg, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (name == "ScaleMyView") {
+        if (!AndroidJNI::ScaleMyView(arg)) return fail("'" + arg + "' is not a whole number");
+        return true;
+    }
+    if (!arg.empty()) return fail(name + " takes no argument");
+    if (name == "isAdColonyAdAvailable") AndroidJNI::isAdColonyAdAvailable();
+    else if (name == "AdColonyVideoShown") AndroidJNI::AdColonyVideoShown();
+    else if (name == "saveShareCallback") AndroidJNI::saveShareCallback();
+    else return fail("no host callback named " + name);
+    return true;
+}
+
+nlohmann::json GameApp::globals() const { return gameGlobalsJson(); }
+
+std::unique_ptr<host::App> host::createGameApp() { return std::make_unique<GameApp>(); }

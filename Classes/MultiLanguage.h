@@ -1,0 +1,40 @@
+// The game's languages: the device language as an id of the fixed 55-code list, the chooser's
+// eleven buttons mapped to ids, the effective id (a stored choice wins over the device), and the
+// lookup of localised words in the string table "MultiLanguage.plist".
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace multilang {
+
+// The two-letter codes, indexed by language id.
+inline constexpr std::array<const char*, 55> kLanguageCodes = {
+    "ad", "af", "ar", "be", "bg", "bn", "bs", "ca", "cs", "da", "de", "el", "em", "en",
+    "eo", "es", "et", "fa", "fi", "fr", "he", "hi", "hr", "hu", "id", "it", "ja", "ka",
+    "kn", "ko", "lt", "lv", "mk", "mr", "nl", "no", "pa", "pl", "pt", "px", "ro", "ru",
+    "sk", "sl", "sq", "sr", "sv", "ta", "te", "th", "tr", "uk", "ur", "vi", "zh"};
+inline constexpr int kEnglish = 13;
+// The chooser's buttons (index 0..10) as language ids; index 10 and anything else is English.
+inline constexpr std::array<int, 11> kChooserLanguage = {54, 19, 10, 15, 41, 29, 26, 34, 2, 21, kEnglish};
+inline constexpr const char* kStringTable = "MultiLanguage.plist";
+inline constexpr const char* kKeyIsLocal = "IsLocalAppLanguage";
+inline constexpr const char* kKeyChoice = "MyMultiLanguageID";
+
+// The id of a two-letter code (case ignored); English for a code not in the list.
+int languageIdOfCode(const std::string& code);
+// The language id of a chooser index; English for any index outside 0..9.
+int languageIdOfChooserIndex(int index);
+// The device language's id (from engine::deviceLanguageCode()).
+int deviceLanguageId();
+// The stored choice's id when the child chose a language in the chooser, else the device's.
+int effectiveLanguageId();
+// What the host is told at launch: the stored chooser index when there is a choice, else the device id.
+int languageReportAtLaunch();
+
+}  // namespace multilang
+
+// The text for `key` in the current language (LanguageID is worked out afresh). A key missing from
+// the table, or a language its array has no entry for, gives the English entry, else the key itself.
+// The text stays valid until the end of the frame: use it at once.
+const char* QelMultiLanguageString(std::string key);

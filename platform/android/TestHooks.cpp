@@ -1,0 +1,54 @@
+// Natives only the test host uses: run frames, read the driver's dump, press back, tap, and call
+// a host method straight through the bridge.
+#include <jni.h>
+
+#include <string>
+#include <vector>
+
+#include "Host.h"
+#include "engine/director/Director.h"
+#include "platform/android/JniHost.h"
+#include "platform/android/NativeSession.h"
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldTestHooks_step(JNIEnv*, jclass, jint frames) {
+    android::frames(frames);
+}
+
+JNIEXPORT jstring JNICALL Java_org_pennyfield_engine_PennyfieldTestHooks_dump(JNIEnv* env, jclass) {
+    auto* s = android::session();
+    std::string text = s ? s->dumpJson().dump() : "{}";
+    return env->NewStringUTF(text.c_str());
+}
+
+JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldTestHooks_back(JNIEnv*, jclass) {
+    engine::Director::instance().queueBackKey();
+    android::frames(1);
+}
+
+JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldTestHooks_tap(JNIEnv*, jclass, jfloat x, jfloat y) {
+    auto* s = android::session();
+    if (!s) return;
+    s->touch(int(engine::TouchPhase::Began), {{1, x, y}});
+    android::frames(1);
+    s->touch(int(engine::TouchPhase::Ended), {{1, x, y}});
+    android::frames(1);
+}
+
+JNIEXPORT jboolean JNICALL Java_org_pennyfield_engine_PennyfieldTestHooks_hostCall(JNIEnv* env, jclass, jstring cls,
+                                                                                 jstring method, jstring sig,
+                                                                                 jobjectArray args) {
+    std::vector<std::string> values;
+    jsize n = args ? env->GetArrayLength(args) : 0;
+    for (jsize i = 0; i < n; ++i) {
+        auto s = static_cast<jstring>(env->GetObjectArrayElement(args, i));
+        values.push_back(android::toUtf8(env, s));
+        env->DeleteLocalRef(s);
+    }
+    bool ok = currentHost().callStatic(android::toUtf8(env, cls), android::toUtf8(env, method),
+                                       android::toUtf8(env, sig), values);
+    return ok ? JNI_TRUE : JNI_FALSE;
+}
+
+}  // extern "C"
