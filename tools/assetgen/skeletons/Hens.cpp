@@ -115,9 +115,9 @@ void bigTail(draw::Canvas& c, double, double) {
     const Color fan[] = {hex(0x2f9e5b), hex(0xf28c1f), hex(0xe8332f), hex(0xf28c1f), hex(0x2f9e5b)};
     for (int i = 0; i < 5; ++i) {
         c.push();
-        c.translate(0, 80);
-        c.rotate(-60 + 30 * i);
-        c.ellipse(0, -110, 34, 80, bg(fan[i]));
+        c.translate(0, 120);
+        c.rotate(-72 + 36 * i);
+        c.ellipse(0, -130, 36, 90, bg(fan[i]));
         c.pop();
     }
 }
@@ -160,7 +160,7 @@ void bigEyesSad(draw::Canvas& c, double, double) {
         c.ellipse(x, 6, 15, 18, ink(kEyeInk, 0));
         c.circle(x + 5, 0, 5, draw::flat(draw::kWhite));
         // Brows tilted up in the middle.
-        c.line({{x - side * 22, -18}, {x + side * 16, -30}}, kEyeInk, 7);
+        c.line({{x - side * 22, -30}, {x + side * 16, -18}}, kEyeInk, 7);
     }
 }
 void beakShut(draw::Canvas& c, double, double) { c.polygon({{-26, -12}, {26, -12}, {0, 26}}, bg(kBeak)); }
@@ -189,7 +189,7 @@ Character henExp() {
         {"beak", "head", 0, 420},
     };
     ch.slots = {
-        {"tail", "tail", {{"henx_tail", 0, 372, 400, 260, bigTail}}},
+        {"tail", "tail", {{"henx_tail", 0, 420, 480, 340, bigTail}}},
         {"legL", "legL", {{"henx_leg_L", -56, 44, 70, 100, bigLeg}}},
         {"legR", "legR", {{"henx_leg_R", 56, 44, 70, 100, bigLeg}}},
         {"body", "body", {{"henx_body", 0, 222, 400, 320, bigBody}}},
