@@ -32,8 +32,11 @@ protected:
         engine::FileUtils::instance().setSearchPaths(
             {std::string(PF_TEST_DATA) + "/helpers", std::string(PF_TEST_DATA) + "/audio"});
         engine::AudioEngine::instance().setObserver([this](const engine::AudioEvent& e) {
-            if (e.kind == engine::AudioEvent::Kind::Sound) sounds.push_back(e);
+            if (e.kind != engine::AudioEvent::Kind::Sound) return;
+            sounds.push_back(e);
+            soundTimes.push_back(clock.nowMs() - startMs);
         });
+        startMs = clock.nowMs();
         scene = engine::Scene::create();
         d.runWithScene(scene);
         frames(1);
@@ -74,7 +77,7 @@ protected:
         up(x, y);
     }
 
-    // Sound calls seen since the start: (op, file) for plays, (op, "") for stops with their ids.
+    // Sound calls of one kind ("play", "stop", ...) seen since the start.
     std::vector<engine::AudioEvent> soundOps(const std::string& op) const {
         std::vector<engine::AudioEvent> out;
         for (auto& e : sounds)
@@ -85,6 +88,8 @@ protected:
     engine::VirtualClock clock;
     engine::Scene* scene = nullptr;
     std::vector<engine::AudioEvent> sounds;
+    std::vector<uint64_t> soundTimes;  // ms after SetUp at which each of `sounds` was called
+    uint64_t startMs = 0;
     std::vector<std::string> savedPaths;
 };
 
