@@ -67,17 +67,7 @@ void TransitionScene::drawOverlay(Renderer& renderer, const Color3B& color, floa
     if (alpha <= 0) return;
     Size s = Director::instance().getWinSize();
     uint8_t a = uint8_t(clampf(alpha, 0, 1) * 255.0f + 0.5f);
-    Quad q;
-    Vertex* v[4] = {&q.bl, &q.br, &q.tl, &q.tr};
-    Vec2 p[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
-    for (int i = 0; i < 4; ++i) {
-        v[i]->x = p[i].x;
-        v[i]->y = p[i].y;
-        v[i]->r = uint8_t(unsigned(color.r) * a / 255);
-        v[i]->g = uint8_t(unsigned(color.g) * a / 255);
-        v[i]->b = uint8_t(unsigned(color.b) * a / 255);
-        v[i]->a = a;
-    }
+    Quad q = solidQuad({0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}, color, a);
     renderer.drawQuads(nullptr, &q, 1, BlendFunc::premultiplied());
 }
 

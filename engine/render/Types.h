@@ -46,4 +46,22 @@ struct Quad {
     Vertex bl, br, tl, tr;
 };
 
+// A quad of one colour at opacity `a` (premultiplied), corners bottom-left, bottom-right, top-left, top-right.
+inline Quad solidQuad(const Vec2& bl, const Vec2& br, const Vec2& tl, const Vec2& tr, const Color3B& c, uint8_t a) {
+    Quad q;
+    auto set = [&](Vertex& v, const Vec2& p) {
+        v.x = p.x;
+        v.y = p.y;
+        v.r = uint8_t(unsigned(c.r) * a / 255);
+        v.g = uint8_t(unsigned(c.g) * a / 255);
+        v.b = uint8_t(unsigned(c.b) * a / 255);
+        v.a = a;
+    };
+    set(q.bl, bl);
+    set(q.br, br);
+    set(q.tl, tl);
+    set(q.tr, tr);
+    return q;
+}
+
 }  // namespace engine

@@ -39,20 +39,9 @@ ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) 
 void ColorLayer::draw(Renderer& renderer, const Affine& world) {
     uint8_t a = getDisplayedOpacity();
     if (a == 0) return;
-    const Color3B& c = getDisplayedColor();
-    Quad q;
     const Size& s = getContentSize();
-    Vec2 p[4] = {world.apply({0, 0}), world.apply({s.width, 0}), world.apply({0, s.height}),
-                 world.apply({s.width, s.height})};
-    Vertex* v[4] = {&q.bl, &q.br, &q.tl, &q.tr};
-    for (int i = 0; i < 4; ++i) {
-        v[i]->x = p[i].x;
-        v[i]->y = p[i].y;
-        v[i]->r = uint8_t(unsigned(c.r) * a / 255);
-        v[i]->g = uint8_t(unsigned(c.g) * a / 255);
-        v[i]->b = uint8_t(unsigned(c.b) * a / 255);
-        v[i]->a = a;
-    }
+    Quad q = solidQuad(world.apply({0, 0}), world.apply({s.width, 0}), world.apply({0, s.height}),
+                       world.apply({s.width, s.height}), getDisplayedColor(), a);
     renderer.drawQuads(nullptr, &q, 1, getBlendFunc());
 }
 
