@@ -2,6 +2,8 @@
 // with the hooves on the origin.
 #include "skeletons/Rig.h"
 
+#include <cmath>
+
 namespace {
 using namespace rig;
 using draw::Color;
@@ -20,8 +22,20 @@ Paint leg(Color col) {
     };
 }
 
+// A fleece of bumps with curls inside; the outline is as thick as the rest of the sheep's, so it
+// still shows at the small sizes the farm map uses.
 void body(draw::Canvas& c, double, double) {
-    draw::woolBody(c, 0, 0, 420, 280, kWool);
+    std::vector<draw::Pt> pts;
+    const int n = 16;
+    for (int i = 0; i < n; ++i) {
+        double a = 2 * 3.14159265358979 * i / n, r = (i % 2) ? 1.0 : 0.88;
+        pts.push_back({std::cos(a) * 204 * r, std::sin(a) * 134 * r});
+    }
+    c.blob(pts, in(kWool), 0.9);
+    for (int i = 0; i < 7; ++i) {
+        double a = 2 * 3.14159265358979 * i / 7 + 0.4, x = std::cos(a) * 100, y = std::sin(a) * 60;
+        c.curve({{x - 18, y + 4}, {x - 6, y - 10}, {x + 8, y - 4}, {x + 2, y + 8}}, hex(0xd8d4c8), 5);
+    }
 }
 
 void tail(draw::Canvas& c, double, double) {
