@@ -199,7 +199,7 @@ Page pack(const Character& ch) {
     for (auto& r : regions) widest = std::max(widest, r.w + kSpacing);
     auto pow2 = [](int v) { int p = 64; while (p < v) p *= 2; return p; };
 
-    // Shelves left to right, top to bottom; the page width with the smallest power-of-two area wins.
+    // Shelves left to right, top to bottom, tried for every power-of-two page width.
     Page best;
     long bestArea = -1;
     for (int width = pow2(widest); width <= 4096; width *= 2) {
@@ -216,7 +216,9 @@ Page pack(const Character& ch) {
         page.width = width;
         page.height = pow2(y + shelf + kSpacing);
         long area = long(page.width) * page.height;
-        if (bestArea < 0 || area < bestArea || (area == bestArea && page.width < page.height)) { best = page; bestArea = area; }
+        // The smallest page wins; of equal ones the squarest.
+        auto skew = [](const Page& p) { return std::abs(p.width - p.height); };
+        if (bestArea < 0 || area < bestArea || (area == bestArea && skew(page) < skew(best))) { best = page; bestArea = area; }
     }
     return best;
 }
