@@ -71,7 +71,6 @@ private:
     std::array<engine::Sprite*, 4> legs_{};
     engine::Sprite* shaver_ = nullptr;
     std::array<engine::Sprite*, 2> clouds_{};
-    engine::Menu* home_menu = nullptr;
 
     engine::Vec2 touch_point;
     engine::Vec2 previous_point;
@@ -89,8 +88,8 @@ private:
     bool particle_allowed = true;
     bool appreciation_allowed = true;
     int appreciation_state = 0;
-    int appreciation_sound_id = 0;
-    int trimmer_sound_id = 0;
+    unsigned appreciation_sound_id = 0;
+    unsigned trimmer_sound_id = 0;
     bool finished_ = false;
 
     engine::ParticleSystem* dot_particle = nullptr;

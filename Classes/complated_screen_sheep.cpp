@@ -1,0 +1,199 @@
+#include "complated_screen_sheep.h"
+
+#include "GoogleAnalytics.h"
+#include "MultiLanguage.h"
+#include "SettingPanel.h"
+#include "engine/action/Actions.h"
+#include "engine/particles/ParticleSystem.h"
+
+namespace {
+
+using engine::Vec2;
+
+float factorX() { return My_ScreenSize.width / (My_ScreenSize.width < My_ScreenSize.height ? 768.0f : 1024.0f); }
+float factorY() { return My_ScreenSize.height / (My_ScreenSize.width > My_ScreenSize.height ? 768.0f : 1024.0f); }
+float factorMean() { return (factorX() + factorY()) / 2; }
+Vec2 at(float x, float y) { return {x * factorX(), y * factorY()}; }
+
+// The three sheep: each a full-screen group layer, scaled (mirrored for the second) and moved.
+struct GroupPlace {
+    float scaleX, scaleY;
+    Vec2 pos;
+};
+constexpr GroupPlace kGroups[3] = {{0.5f, 0.5f, {250, -50}}, {-0.5f, 0.5f, {-250, -50}}, {0.5f, 0.5f, {0, -150}}};
+
+// A sprite on a face, in the face's content space (x from the centre, or from the right edge).
+struct FacePart {
+    const char* image;
+    float dx, dy;
+    int z;
+    bool anchorTop = false;
+    bool fromRight = false;
+};
+constexpr FacePart kFaceParts[] = {
+    {"SHEEP_VIEW_Sheep_eye_white_L.png", -60, 57, 40},
+    {"SHEEP_VIEW_Sheep_eye_white_R.png", 37, 35, 40},
+    {"SHEEP_VIEW_Sheep_eye_ball_L.png", -60, 57, 45},
+    {"SHEEP_VIEW_Sheep_eye_ball_R.png", 37, 35, 45},
+    {"SHEEP_VIEW_Sheep_nose.png", -28, 0, 55},
+    {"SHEEP_VIEW_Sheep_ear_L.png", -90, 50, 30},
+    {"SHEEP_VIEW_Sheep_ear_R.png", 40, 20, 30, false, true},
+};
+constexpr FacePart kEyelidL{"SHEEP_VIEW_eye_L_0.png", -62, 88, 60, true};
+constexpr FacePart kEyelidR{"SHEEP_VIEW_eye_R_0.png", 37, 73, 60, true};
+
+struct Leg {
+    const char* image;
+    float dx, dy;
+    int z;
+};
+constexpr Leg kLegs[4] = {
+    {"SHEEP_VIEW_Sheep_front_lag_L.png", -138, -116, 1},
+    {"SHEEP_VIEW_Sheep_front_lag_R.png", -80, -144, 2},
+    {"SHEEP_VIEW_Sheep_behind_lag_L.png", 74, -150, 1},
+    {"SHEEP_VIEW_Sheep_behind_lag_R.png", 142, -150, 2},
+};
+
+constexpr Vec2 kBodyPos{570, 440};
+constexpr Vec2 kFacePos{400, 456};
+constexpr int kGroundPictures = 30;
+
+std::vector<std::string> blinkFrames(char side) {
+    std::vector<std::string> out;
+    for (int k : {1, 2, 3, 2, 1, 0}) out.push_back(std::string("SHEEP_VIEW_eye_") + side + "_" + std::to_string(k) + ".png");
+    return out;
+}
+
+// A uniform random number in [0, 1).
+float unit() { return float(double(arc4random()) / 4294967296.0); }
+
+}  // namespace
+
+bool complated_screen_sheep::init() {
+    if (!engine::Layer::init()) return false;
+    GoogleAnalytics::sendScreen(screen::analyticsName(className()));
+    setKeypadEnabled(false);
+    setTouchEnabled(true);
+    const float sx = factorX(), sy = factorY(), s = factorMean();
+    const int arrowShift = I5_Width;  // the shift as the shearing scene left it
+
+    const bool wide = isIphone5;
+    I5_Width = wide ? 44 : 0;
+    auto place = [&](const std::string& image, Vec2 p, int z = 0) {
+        auto* sprite = engine::Sprite::create(image);
+        sprite->setPosition(at(p.x, p.y));
+        sprite->setScale(sx, sy);
+        addChild(sprite, z);
+        return sprite;
+    };
+    sky_ = place(wide ? "SHEEP_VIEW_sky_iphon.png" : "SHEEP_VIEW_sky_ipad.png", {512, 392});
+    auto* skyParticles = engine::ParticleSystem::create("SkyParticle.plist");
+    skyParticles->setPosition(at(512, 384));
+    addChild(skyParticles);
+    bg_ = place(wide ? "SHEEP_VIEW_bg_iphon.png" : "SHEEP_VIEW_bg_ipad.png", {511, 385});
+
+    for (auto& cloud : clouds_) {
+        cloud = place("HarvestView_cloud0" + std::to_string(arc4random() % 3 + 1) + ".png", {10000, 10000});
+        cloud->setPosition(10000, 10000);
+        uint32_t r1 = arc4random(), r2 = arc4random(), r3 = arc4random(), r4 = arc4random();
+        cloud->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::DelayTime::create(float(r1 % 10 + 1)), engine::Place::create(at(-200, float(r2 % 201 + 550))),
+            engine::MoveTo::create(float(r3 % 6 + 15), at(1500, float(r4 % 101 + 650))))));
+    }
+
+    house_ = place("SHEEP_VIEW_house.png", {47, 520});
+    tree2_ = place("SHEEP_VIEW_tree02.png", {84, 442});
+    tree1_ = place("SHEEP_VIEW_tree01.png", {957, 500});
+    girl_ = place("SHEEP_VIEW_gril.png", {263, 354});
+
+    for (int i = 0; i < 3; ++i) buildSheep(sheep_[i], kGroups[i].scaleX, kGroups[i].scaleY, kGroups[i].pos);
+    schedule(&complated_screen_sheep::sheep_Eye_close, 5.0f);
+    schedule(&complated_screen_sheep::sheep_Eye_close_2, 5.0f);
+    schedule(&complated_screen_sheep::sheep_Eye_close_3, 5.0f);
+
+    label_ = engine::Label::createWithTTF(QelMultiLanguageString("Awesome"), "arial", 50);
+    label_->setScale(sx, sy);
+    label_->setPosition(at(512, 0));
+    addChild(label_);
+    label_->runAction(engine::Spawn::create(engine::ScaleTo::create(0.5f, s), engine::MoveTo::create(0.5f, at(512, 644))));
+
+    for (auto& g : ground_) {
+        const int k = int(arc4random() % 3 + 1);
+        const float u = unit(), v = unit();
+        g = place("partical0" + std::to_string(k) + ".png", {200 + 600 * u, 50 + 100 * v}, 10);
+    }
+
+    // Scale timers, the panel (other buttons hidden), the wide-phone shift and the home button.
+    commonTail(setting_complated_sheep, 1000, false);
+    if (SettingPanel* panel = setting_complated_sheep.get(); panel && panel->nextMenu) {
+        engine::Node* arrow = panel->nextMenu;
+        arrow->setPosition(965 * sx + arrowShift, 711 * sy);
+        const float low = wide ? s * 1.2f : s, high = wide ? s * 1.3f : s * 1.1f;
+        arrow->setScale(low);
+        arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::ScaleTo::create(1, high), engine::DelayTime::create(0.001f), engine::ScaleTo::create(1, low),
+            engine::DelayTime::create(0.001f))));
+    }
+    return true;
+}
+
+void complated_screen_sheep::buildSheep(SheepGroup& g, float scaleX, float scaleY, engine::Vec2 pos) {
+    const float sx = factorX(), sy = factorY(), s = factorMean();
+    g.group = engine::ColorLayer::create(engine::Color4B(100, 100, 100, 0), 1024 * sx, 768 * sy);
+    g.group->setScale(scaleX, scaleY);
+    g.group->setPosition(at(pos.x, pos.y));
+    addChild(g.group, 1);
+
+    auto* body = engine::Sprite::create("SHEEP_VIEW_Sheep_body.png");
+    body->setPosition(at(kBodyPos.x, kBodyPos.y));
+    body->setScale(s);
+    g.group->addChild(body);
+
+    g.face = engine::Sprite::create("SHEEP_VIEW_Sheep_Face.png");
+    g.face->setPosition(at(kFacePos.x, kFacePos.y));
+    g.face->setScale(s);
+    g.face->setAnchorPoint({0.8f, 0.5f});
+    g.group->addChild(g.face, 50);
+    g.face->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::RotateTo::create(2, 3), engine::RotateTo::create(2, -6))));
+
+    for (const Leg& leg : kLegs) {
+        auto* sprite = engine::Sprite::create(leg.image);
+        sprite->setScale(s);
+        sprite->setPosition(body->getPositionX() + leg.dx * sx, body->getPositionY() + leg.dy * sy);
+        g.group->addChild(sprite, leg.z);
+    }
+
+    const float w = g.face->getContentSize().width, h = g.face->getContentSize().height;
+    auto part = [&](const FacePart& p) {
+        auto* sprite = engine::Sprite::create(p.image);
+        if (p.anchorTop) sprite->setAnchorPoint({0.5f, 1.0f});
+        sprite->setPosition(p.fromRight ? w + p.dx : w / 2 + p.dx, h / 2 + p.dy);
+        g.face->addChild(sprite, p.z);
+        return sprite;
+    };
+    for (const FacePart& p : kFaceParts) part(p);
+    g.eyelid_left = part(kEyelidL);
+    g.eyelid_right = part(kEyelidR);
+    g.lips = engine::Sprite::create("SHEEP_VIEW_Sheep_" + std::to_string(sheep_level_no) + "_lips.png");
+    g.lips->setScale(0.5f);
+    g.lips->setPosition(w / 2 - 30, h / 2 - 50);
+    g.face->addChild(g.lips, 54);
+    g.lips->setTexture("SHEEP_VIEW_Sheep_2_lips.png");
+}
+
+void complated_screen_sheep::blink(SheepGroup& g) {
+    if (!g.eyelid_left) return;
+    g.eyelid_left->runAction(engine::Animate::create(blinkFrames('L'), 0.05f, false));
+    g.eyelid_right->runAction(engine::Animate::create(blinkFrames('R'), 0.05f, false));
+}
+
+void complated_screen_sheep::sheep_Eye_close(float) { blink(sheep_[0]); }
+void complated_screen_sheep::sheep_Eye_close_2(float) { blink(sheep_[1]); }
+void complated_screen_sheep::sheep_Eye_close_3(float) { blink(sheep_[2]); }
+
+void complated_screen_sheep::onTouchesBegan(const engine::TouchSet& touches) {
+    if (!touches.empty()) touch_point = convertToNodeSpace(touches.front()->getLocation());
+}
+void complated_screen_sheep::onTouchesMoved(const engine::TouchSet& touches) { onTouchesBegan(touches); }
+void complated_screen_sheep::onTouchesEnded(const engine::TouchSet& touches) { onTouchesBegan(touches); }
