@@ -21,7 +21,6 @@ void body(draw::Canvas& c, double, double) {
     c.ellipse(0, 0, 196, 150, in(kHide).shine());
     c.blob({{-150, -70}, {-90, -96}, {-60, -40}, {-110, 0}, {-164, -20}}, draw::flat(kPatch), 0.6);
     c.blob({{80, 10}, {150, -20}, {176, 40}, {120, 90}, {70, 60}}, draw::flat(kPatch), 0.6);
-    c.ellipse(0, 110, 54, 30, in(kMuzzle));  // udder
 }
 void tail(draw::Canvas& c, double, double) {
     c.curve({{-30, -70}, {-10, -10}, {20, 50}}, draw::kInk, 14);

@@ -39,7 +39,11 @@ void neck(draw::Canvas& c, double, double) {
            in(kMane), 0.5);
 }
 
+// The head, eye and mouth are drawn a fifth larger than life: a big friendly head.
+constexpr double kHead = 1.2;
+
 void head(draw::Canvas& c, double, double) {
+    c.scale(kHead, kHead);
     // Ears, then the skull, then the long muzzle pointing right.
     c.polygon({{-70, -40}, {-58, -92}, {-36, -44}}, in(kCoat));
     c.polygon({{-44, -44}, {-24, -92}, {-12, -40}}, in(kCoat));
@@ -51,13 +55,21 @@ void head(draw::Canvas& c, double, double) {
 }
 
 void eyeOpen(draw::Canvas& c, double, double) {
+    c.scale(kHead, kHead);
     c.ellipse(0, 0, 16, 19, in(draw::kWhite));
     c.ellipse(3, 2, 10, 13, draw::flat(hex(0x2b1a12)));
     c.circle(6, -3, 4, draw::flat(draw::kWhite));
 }
-void eyeClosed(draw::Canvas& c, double, double) { c.curve({{-16, 0}, {0, 9}, {16, 0}}, draw::kInk, 6); }
-void mouthCalm(draw::Canvas& c, double, double) { c.curve({{-22, -4}, {-4, 4}, {18, 0}}, draw::kInk, 5); }
+void eyeClosed(draw::Canvas& c, double, double) {
+    c.scale(kHead, kHead);
+    c.curve({{-16, 0}, {0, 9}, {16, 0}}, draw::kInk, 6);
+}
+void mouthCalm(draw::Canvas& c, double, double) {
+    c.scale(kHead, kHead);
+    c.curve({{-22, -4}, {-4, 4}, {18, 0}}, draw::kInk, 5);
+}
 void mouthHappy(draw::Canvas& c, double, double) {
+    c.scale(kHead, kHead);
     c.arc(0, -6, 20, 10, 170, in(hex(0xd8434b)));
 }
 
@@ -71,7 +83,7 @@ Character build() {
     Character ch;
     ch.name = "Horse";
     ch.width = 800;
-    ch.height = 720;
+    ch.height = 780;
     ch.density = 0.75;
     ch.bones = {
         {"root", ""},
@@ -83,8 +95,8 @@ Character build() {
         {"tail", "Body_", -250, 480, 0, 200},
         {"neck", "Body_", 200, 470, 0, 180},
         {"head", "neck", 300, 630, 0, 160},
-        {"eye", "head", 330, 668},
-        {"mouth", "head", 430, 612},
+        {"eye", "head", 322, 672},
+        {"mouth", "head", 442, 604},
     };
     ch.slots = {
         {"tail", "tail", {{"horse_tail", -300, 390, 130, 236, tail}}},
@@ -94,9 +106,11 @@ Character build() {
         {"legBack", "legBack", {{"horse_leg_back", -164, 150, 72, 310, leg(kCoat)}}},
         {"body", "Body_", {{"horse_body", 0, 380, 530, 270, body}}},
         {"neck", "neck", {{"horse_neck", 262, 548, 180, 250, neck}}},
-        {"head", "head", {{"horse_head", 370, 650, 250, 200, head}}},
-        {"eye", "eye", {{"horse_eye", 330, 668, 44, 50, eyeOpen}, {"horse_eye_closed", 330, 668, 44, 50, eyeClosed}}},
-        {"mouth", "mouth", {{"horse_mouth", 430, 612, 56, 34, mouthCalm}, {"horse_mouth_happy", 430, 612, 56, 34, mouthHappy}}},
+        {"head", "head", {{"horse_head", 370, 650, 250 * kHead, 200 * kHead, head}}},
+        {"eye", "eye", {{"horse_eye", 322, 672, 44 * kHead, 50 * kHead, eyeOpen},
+                        {"horse_eye_closed", 322, 672, 44 * kHead, 50 * kHead, eyeClosed}}},
+        {"mouth", "mouth", {{"horse_mouth", 442, 604, 56 * kHead, 34 * kHead, mouthCalm},
+                            {"horse_mouth_happy", 442, 604, 56 * kHead, 34 * kHead, mouthHappy}}},
     };
 
     auto eb = [](double d) { return blink("eye", "horse_eye", "horse_eye_closed", d); };
