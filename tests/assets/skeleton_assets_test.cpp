@@ -194,7 +194,9 @@ TEST_F(SkeletonAssets, FilesAgreeWithEachOther) {
 
         std::set<std::string> bones;
         for (auto& b : j["bones"]) {
-            if (b.contains("parent")) EXPECT_TRUE(bones.count(b["parent"].get<std::string>())) << b["name"] << "'s parent comes later";
+            if (b.contains("parent")) {
+                EXPECT_TRUE(bones.count(b["parent"].get<std::string>())) << b["name"] << "'s parent comes later";
+            }
             bones.insert(b["name"].get<std::string>());
         }
         for (auto& slot : j["slots"]) {
@@ -246,7 +248,9 @@ TEST_F(SkeletonAssets, EveryAnimationMovesLoopsCleanlyAndBlinksWhenNamedSo) {
             }
             EXPECT_GT(moved, height * 0.015f) << "hardly moves (" << moved << " units)";
             EXPECT_EQ(closes, endsWith(a, "_EB")) << (closes ? "blinks without _EB" : "does not blink");
-            if (endsWith(a, "_EB")) EXPECT_TRUE(switches);
+            if (endsWith(a, "_EB")) {
+                EXPECT_TRUE(switches);
+            }
             const Pose& last = poses.back();
             for (size_t b = 0; b < last.position.size(); ++b) {
                 EXPECT_NEAR(last.position[b].x, setup.position[b].x, 0.5f) << s->getBones()[b].getName();
