@@ -94,7 +94,6 @@ private:
     void placeAtStart();
     void buildMap();
     void addStation(int index);
-    void addCharacters(int group);
     void openStation(int index);
     engine::Vec2 screenPoint(const engine::TouchSet& touches) const;
     engine::SkeletonAnimation* addSkeleton(const char* name, float sx, float sy, engine::Vec2 pos,

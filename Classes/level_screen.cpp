@@ -1,0 +1,559 @@
+#include "level_screen.h"
+
+#include <cmath>
+
+#include "DressupView.h"
+#include "GoogleAnalytics.h"
+#include "Harvest_Crop_View.h"
+#include "HelloWorld.h"
+#include "LanguageSelection.h"
+#include "MEMORY_GAME.h"
+#include "Phase4_HenView.h"
+#include "Phase5_TractorView.h"
+#include "Phase6_HourseView.h"
+#include "SHEEP_VIEW.h"
+#include "TomatoView.h"
+#include "demoClass.h"
+#include "engine/action/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/director/TransitionRadial.h"
+
+using namespace engine;
+
+namespace {
+
+struct StationInfo {
+    const char* image;
+    Vec2 pos;
+    bool visible;
+    float sparkleRise;    // the sheep's glitter sits above its invisible spot
+    float transition;     // round fade, seconds
+    Scene* (*scene)();
+    int* global;          // the counter the station sets, or null
+    int value;
+};
+
+// In hit-test order; the index is also the order the stations are built in the layout below.
+enum { kMemory, kHorse, kHen, kHarvest, kTomato, kTractor, kDressup, kSheep };
+
+const StationInfo kStationTable[level_screen::kStations] = {
+    {"LEVEL_SCREEN_MV_house.png", {141, 468}, true, 0, 0.5f, &MEMORY_GAME::scene, &LevelNo_memory, 4},
+    {"LEVEL_SCREEN_hv_wood.png", {244, 158}, true, 0, 1.5f, &Phase6_HourseView::scene, nullptr, 0},
+    {"LEVEL_SCREEN_hen_house.png", {526, 329}, true, 0, 0.5f, &Phase4_HenView::scene, &LevelNo, 1},
+    {"LEVEL_SCREEN_harvest_sand.png", {744, 476}, true, 0, 0.5f, &Harvest_Crop_View::scene, nullptr, 0},
+    {"LEVEL_SCREEN_sand.png", {749, 147}, true, 0, 0.5f, &TomatoView::scene, nullptr, 0},
+    {"LEVEL_SCREEN_Tractor_sand.png", {1310, 518}, true, 0, 0.5f, &Phase5_TractorView::scene, &LevelNo, 1},
+    {"LEVEL_SCREEN_Dressup_house.png", {1625, 332}, true, 0, 0.5f, &DressupView::scene, nullptr, 0},
+    {"LEVEL_SCREEN_Dressup_house.png", {1839, 61}, false, 100, 0.5f, &SHEEP_VIEW::scene, nullptr, 0},
+};
+
+struct Placed {
+    const char* image;
+    Vec2 pos;
+};
+
+const Placed kTrees[] = {{"LEVEL_SCREEN_tree2.png", {210, 618}},
+                         {"LEVEL_SCREEN_tree2.png", {412, 592}},
+                         {"LEVEL_SCREEN_tree2.png", {1747, 621}},
+                         {"LEVEL_SCREEN_tree1.png", {1950, 507}}};
+
+const Placed kScenery[] = {{"LEVEL_SCREEN_wood.png", {1281, 63}},
+                           {"LEVEL_SCREEN_plant.png", {1456, 64}},
+                           {"LEVEL_SCREEN_grass.png", {951, 355}},
+                           {"LEVEL_SCREEN_wall.png", {1574, 666}},
+                           {"LEVEL_SCREEN_sheep_view_water.png", {1590, 57}}};
+
+// The tomato bed: eight rows of six, each from left to right.
+const Vec2 kTomatoPlants[48] = {
+    {789, 285}, {814, 272}, {841, 259}, {863, 247}, {890, 233}, {915, 217},
+    {774, 276}, {795, 264}, {819, 253}, {843, 241}, {864, 229}, {890, 213},
+    {760, 263}, {779, 253}, {801, 245}, {826, 230}, {850, 216}, {875, 202},
+    {737, 253}, {757, 242}, {781, 231}, {806, 218}, {832, 205}, {852, 195},
+    {714, 243}, {734, 235}, {756, 222}, {782, 210}, {807, 195}, {831, 185},
+    {693, 237}, {711, 229}, {731, 219}, {754, 207}, {779, 192}, {814, 176},
+    {684, 221}, {705, 212}, {726, 201}, {748, 189}, {773, 175}, {795, 165},
+    {661, 215}, {682, 205}, {704, 193}, {734, 176}, {758, 165}, {779, 154},
+};
+
+const Vec2 kHarvestPlants[8] = {{653, 555}, {725, 550}, {796, 550}, {851, 544},
+                                {655, 511}, {721, 506}, {786, 513}, {848, 508}};
+
+const Vec2 kTractorGrass[11] = {{1067, 493}, {1127, 529}, {1235, 532}, {1326, 527}, {1173, 494}, {1277, 492},
+                                {1116, 457}, {1225, 454}, {1324, 450}, {1429, 455}, {1478, 535}};
+
+const char* const kAmbientLoops[] = {"Morning ambiance.mp3", "Tractor sound.mp3", "Fountain.mp3"};
+
+// The girls' random actions: animation and how long it plays before the idle comes back.
+const char* const kDressupGirlAnims[6] = {"Down_Happy",           "Down_Normal", "Hello_Happy_EB",
+                                          "Looking_Left_Happy_EB", "Up_Happy_EB", "Extra_EB"};
+const float kDressupGirlDelays[6] = {2.0f, 2.0f, 2.53f, 1.66f, 2.0f, 2.0f};
+const char* const kHarvestGirlAnims[5] = {"Down_Happy", "Down_Normal", "Hello_Happy_EB", "Looking_Left_Happy_EB",
+                                          "Up_Happy_EB"};
+const float kHarvestGirlDelays[5] = {2.0f, 2.0f, 2.53f, 1.66f, 2.0f};
+const char* const kTomatoGirlAnims[5] = {"Down_Happy", "Down_Normal", "Hello_Happy_EB", "Looking_Left_Happy_EB",
+                                         "Up_Happy"};
+const float kTomatoGirlDelays[5] = {2.0f, 2.0f, 2.53f, 1.66f, 2.0f};
+
+struct HorseAction {
+    const char* anim;
+    float next;
+};
+const HorseAction kHorseActions[6] = {{"Happy", 2.83f},         {"Idle_EB", 1.33f},    {"Idle_Happy", 1.33f},
+                                      {"Idle_Happy_EB", 1.33f}, {"Lookaround", 3.33f}, {"Lookaround_Happy", 3.33f}};
+
+const char* const kRoosterActions[5] = {"Happy", "Happy_EB", "Head_Down", "Head_Down_EB", "Laugh"};
+
+struct HenAction {
+    const char* anim;
+    bool crows;  // the first hen's action comes with the rooster's call
+    float next;
+};
+const HenAction kHenActions[4] = {
+    {"Idle_EB", false, 1.0f}, {"eating", true, 1.7f}, {"running", true, 1.7f}, {"walking", true, 1.0f}};
+
+struct SheepAction {
+    bool bleats;
+    const char* anims[3];
+    float next;
+};
+const SheepAction kSheepActions[6] = {
+    {false, {"Dance_EB", "Jump_EB", "Eat"}, 2.0f},
+    {true, {"Eat", "Lookaround_Happy", "Happy_EB"}, 2.0f},
+    {true, {"Happy_EB", "YesSir_3_Bags_Full_EB", "Happy_EB"}, 2.53f},
+    {false, {"Jump_EB", "Eat", "Lookaround_Happy"}, 1.66f},
+    {false, {"Lookaround_Happy", "Dance_EB", "YesSir_3_Bags_Full_EB"}, 2.0f},
+    {false, {"Jump_EB", "Happy_EB", "Dance_EB"}, 4.0f},
+};
+
+// Walks a character by `dx` and back for ever, turning it round at each end.
+Action* toAndFro(float seconds, float dx, float sx, float sy) {
+    return RepeatForever::create(Sequence::create(MoveBy::create(seconds, {dx, 0}), ScaleTo::create(0, -sx, sy),
+                                                  MoveBy::create(seconds, {-dx, 0}), ScaleTo::create(0, sx, sy)));
+}
+
+}  // namespace
+
+bool level_screen::init() {
+    if (!Layer::init()) return false;
+    GoogleAnalytics::sendScreen(screen::analyticsName(className()));
+    setKeypadEnabled(false);
+    setTouchEnabled(false);
+    scheduleOnce(&level_screen::Full_ad_delay, 1.0f);
+    scheduleOnce(&level_screen::showMore, 1.0f);
+
+    mapLayer = ColorLayer::create(Color4B(125, 125, 125, 120), kMapWidth, 768);
+    placeAtStart();
+    addChild(mapLayer);
+    buildMap();
+
+    skyParticle = ParticleSystem::create("SkyParticle.plist");
+    skyParticle->setPosition(512, 1084);
+    addChild(skyParticle);
+
+    auto& audio = AudioEngine::instance();
+    for (const char* loop : kAmbientLoops) audio.playEffect(loop, true);
+
+    const float buttonScale = isIphone5 ? 1.2f : 1.0f;
+    backSprite = Sprite::create("level_home.png");
+    backSprite->setPosition(100, 700);
+    backSprite->setScale(buttonScale);
+    addChild(backSprite);
+    languageSprite = Sprite::create("mainscreen_multi.png");
+    languageSprite->setPosition(200, 700);
+    languageSprite->setScale(buttonScale);
+    addChild(languageSprite);
+
+    scheduleOnce(&level_screen::Set_Keypad_On, 3.5f);
+    schedule(static_cast<void (level_screen::*)(float)>(&level_screen::ScaleMyView), 0);
+    ScaleMyView_Init();
+    return true;
+}
+
+void level_screen::placeAtStart() {
+    if (FirstStart == 0) {
+        // The first visit of the process: the farm slides from its right part to its left end.
+        FirstStart = 1;
+        mapLayer->setPosition(-1000, 0);
+        mapLayer->runAction(MoveTo::create(3.0f, {0, 0}));
+        scheduleOnce(&level_screen::ViewEnabled, 3.0f);
+        return;
+    }
+    scheduleOnce(&level_screen::ViewEnabled, 0.3f);
+    // Back from the tractor, the sheep or the dress-up: open on the right part, where they are.
+    if (View_No > 5) mapLayer->setPosition(isIphone5 ? -830 : -1000, 0);
+}
+
+void level_screen::buildMap() {
+    auto put = [this](const char* image, Vec2 pos, float scale = 1) {
+        auto* s = Sprite::create(image);
+        s->setPosition(pos);
+        s->setScale(scale);
+        mapLayer->addChild(s);
+        return s;
+    };
+    put("LEVEL_SCREEN_bg.png", {1024, 384});
+    for (const auto& t : kTrees) put(t.image, t.pos);
+
+    fountain = put("LEVEL_SCREEN_FOUNTAIN_1.png", {1157, 188});
+    std::vector<std::string> frames;
+    for (int i = 1; i <= 6; ++i) frames.push_back("LEVEL_SCREEN_FOUNTAIN_" + std::to_string(i) + ".png");
+    fountain->runAction(RepeatForever::create(Animate::create(frames, 0.1f)));
+
+    for (const auto& s : kScenery) put(s.image, s.pos);
+
+    addStation(kMemory);
+    put("LEVEL_SCREEN_MV_plant.png", {21, 283});
+    mapLayer->addChild(stations[kMemory].sparkles, kSparkleZ);
+
+    put("LEVEL_SCREEN_hv_grass1.png", {162, 136});
+    addStation(kHorse);
+    put("LEVEL_SCREEN_hv_grass2.png", {470, 84});
+    put("LEVEL_SCREEN_hv_grass3.png", {558, 33});
+    horse = addSkeleton("Horse", 0.25f, 0.25f, {297, 108}, "Idle", false);
+    mapLayer->addChild(stations[kHorse].sparkles, kSparkleZ);
+
+    addStation(kTomato);
+    for (const Vec2& p : kTomatoPlants) put("LEVEL_SCREEN_tomato_plant.png", p);
+    put("LEVEL_SCREEN_basket.png", {849, 60});
+    put("LEVEL_SCREEN_tomato.png", {858, 103});
+    put("LEVEL_SCREEN_tomato.png", {833, 100});
+    tomatoGirl = addSkeleton("Girl_2", 0.4f, 0.4f, {963, 35}, "Ideal_Normal", false);
+    mapLayer->addChild(stations[kTomato].sparkles, kSparkleZ);
+
+    addStation(kHarvest);
+    for (const Vec2& p : kHarvestPlants) put("LEVEL_SCREEN_harvest_plant.png", p);
+    harvestGirl = addSkeleton("Girl_3", 0.3f, 0.3f, {923, 411}, "Extra_EB", false);
+    mapLayer->addChild(stations[kHarvest].sparkles, kSparkleZ);
+
+    addStation(kTractor);
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 12; ++i) put("LEVEL_SCREEN_Tractor_plant.png", {1057.0f + 40 * i, row == 0 ? 613.0f : 573.0f});
+    for (const Vec2& p : kTractorGrass) put("LEVEL_SCREEN_Tractor_grass1.png", p);
+    tractor = addSkeleton("red tractor farmer", 0.12f, 0.12f, {1170, 451}, "driving_EB", true);
+    tractor->runAction(toAndFro(5.0f, 300, 0.12f, 0.12f));
+    mapLayer->addChild(stations[kTractor].sparkles, kSparkleZ);
+
+    const float duckScale[3] = {0.5f, 0.3f, 0.3f};
+    const Vec2 duckPos[3] = {{1565, 370}, {1600, 360}, {1630, 360}};
+    for (int i = 0; i < 3; ++i) {
+        ducks[i] = addSkeleton("duck", duckScale[i], duckScale[i], duckPos[i], "Walk_EB", true);
+        ducks[i]->runAction(toAndFro(30.0f, -1100, duckScale[i], duckScale[i]));
+    }
+
+    addStation(kHen);
+    put("LEVEL_SCREEN_hen_house_net.png", {526, 333});
+    hens[0] = addSkeleton("Little_hen", 0.5f, 0.5f, {580, 291}, "Idle", false);
+    hens[1] = addSkeleton("Little_hen", -0.5f, 0.5f, {460, 285}, "Idle", false);
+    hens[2] = addSkeleton("Little_hen", 0.4f, 0.4f, {533, 266}, "Idle", false);
+    rooster = addSkeleton("Hen_Exp", 0.1f, 0.1f, {533, 444}, "Ideal", false);
+    mapLayer->addChild(stations[kHen].sparkles, kSparkleZ);
+
+    cow = addSkeleton("Cow_Front_Exp", 0.2f, 0.2f, {1750, 454}, "Eat", true);
+
+    addStation(kDressup);
+    put("LEVEL_SCREEN_dressup_bicycle.png", {1402, 254}, 0.8f);
+    dressupGirl = addSkeleton("Girl_1", 0.35f, 0.35f, {1330, 201}, "Extra_EB", true);
+    mapLayer->addChild(stations[kDressup].sparkles, kSparkleZ);
+
+    addStation(kSheep);
+    sheep[0] = addSkeleton("WhiteSheep", 0.1f, 0.1f, {1850, 135}, "YesSir_3_Bags_Full", true);
+    sheep[1] = addSkeleton("WhiteSheep", -0.1f, 0.1f, {1750, 105}, "YesSir_3_Bags_Full", true);
+    sheep[2] = addSkeleton("WhiteSheep", 0.1f, 0.1f, {1900, 100}, "YesSir_3_Bags_Full", true);
+    mapLayer->addChild(stations[kSheep].sparkles, kSparkleZ);
+
+    // The first runs of the cycles.
+    scheduleOnce(&level_screen::horse_Idle, 1.33f);
+    scheduleOnce(&level_screen::tomato_girl_Idle_anim, 1.0f);
+    scheduleOnce(&level_screen::Harvest_girl_Idle_anim, 1.0f);
+    scheduleOnce(&level_screen::hen_Idle, 1.0f);
+    scheduleOnce(&level_screen::hen_2_Idle, 1.0f);
+    scheduleOnce(&level_screen::hen_3_Idle, 1.0f);
+    scheduleOnce(&level_screen::cook_de_cook_Idle, 1.33f);
+    scheduleOnce(&level_screen::Cow_Idel_anim, 1.0f);
+    scheduleOnce(&level_screen::dressup_girl_Idle_anim, 1.0f);
+    scheduleOnce(&level_screen::Sheep_Idle_anim, 1.0f);
+}
+
+// Adds a station's hit sprite to the map and makes its glitter (added by the caller where the
+// layout puts it).
+void level_screen::addStation(int index) {
+    const StationInfo& info = kStationTable[index];
+    Station& st = stations[index];
+    st.sprite = Sprite::create(info.image);
+    st.sprite->setPosition(info.pos);
+    st.sprite->setVisible(info.visible);
+    mapLayer->addChild(st.sprite);
+    st.sparkles = ParticleSystem::create("sparklesBackgroundAlways (2).plist");
+    st.sparkles->setPosition(info.pos.x, info.pos.y + info.sparkleRise);
+    st.sparkles->setPositionType(ParticleConfig::PositionType::Grouped);
+}
+
+SkeletonAnimation* level_screen::addSkeleton(const char* name, float sx, float sy, Vec2 pos, const char* anim,
+                                             bool loop) {
+    std::string base = name;
+    auto* sk = SkeletonAnimation::createWithFile(base + ".json", base + ".atlas", 1.0f);
+    sk->setScaleX(sx);
+    sk->setScaleY(sy);
+    sk->setPosition(pos);
+    sk->setAnimation(0, anim, loop);
+    mapLayer->addChild(sk);
+    return sk;
+}
+
+// --- touches ---------------------------------------------------------------------------------
+
+Vec2 level_screen::screenPoint(const TouchSet& touches) const {
+    return convertToNodeSpace(touches.front()->getLocation());
+}
+
+void level_screen::onTouchesBegan(const TouchSet& touches) {
+    if (touches.empty() || lang_level) return;  // the chooser covers the map
+    touchPoint = screenPoint(touches);
+    isTouch = true;
+    if (!dragArmed) {
+        dragArmed = true;
+        dragOffset = mapLayer->getPosition() - touchPoint;
+        touchStartX = int(touchPoint.x);
+    }
+}
+
+void level_screen::onTouchesMoved(const TouchSet& touches) {
+    if (touches.empty() || lang_level) return;
+    touchPoint = screenPoint(touches);
+    if (!dragArmed) return;
+    mapLayer->setPosition(touchPoint.x + dragOffset.x, 0);
+    int d = touchStartX - int(touchPoint.x);
+    if (d > kTapSlop || d < -kTapSlop) isTouch = false;
+    if (mapLayer->getPositionX() > 0)
+        mapLayer->setPositionX(0);
+    else if (mapLayer->getPositionX() < kMinX)
+        mapLayer->setPositionX(kMinX);
+}
+
+void level_screen::onTouchesEnded(const TouchSet& touches) {
+    if (touches.empty()) return;
+    if (lang_level) {
+        // A touch that began before the chooser opened ends here without selecting anything.
+        isTouch = false;
+        dragArmed = false;
+        return;
+    }
+    touchPoint = screenPoint(touches);
+    if (isTouch) {
+        auto& audio = AudioEngine::instance();
+        if (backSprite->getBoundingBox().containsPoint(touchPoint) && backSprite->getNumberOfRunningActions() == 0) {
+            audio.stopAllEffects();
+            audio.playEffect("Other button.mp3");
+            demoClass::QELPromotion_HideMoreButton();
+            setTouchEnabled(false);
+            backSprite->runAction(JumpTo::create(0.5f, backSprite->getPosition(), 10, 1));
+            scheduleOnce(&level_screen::BackTomain, 0.4f);
+        }
+        if (languageSprite->getBoundingBox().containsPoint(touchPoint) &&
+            languageSprite->getNumberOfRunningActions() == 0) {
+            audio.playEffect("Other button.mp3");
+            languageSprite->runAction(JumpTo::create(0.5f, languageSprite->getPosition(), 10, 1));
+            scheduleOnce(&level_screen::CallMulti, 0.4f);
+        }
+        Vec2 m = mapLayer->convertToNodeSpace(touches.front()->getLocation());
+        for (int i = 0; i < kStations; ++i) {
+            if (stations[i].sprite->getBoundingBox().containsPoint(m)) {
+                openStation(i);
+                break;
+            }
+        }
+    } else if (dragArmed) {
+        isTouch = true;
+    }
+    dragArmed = false;
+}
+
+void level_screen::openStation(int index) {
+    const StationInfo& info = kStationTable[index];
+    if (info.global) *info.global = info.value;
+    selection(info.pos.x, info.pos.y);
+    setKeypadEnabled(false);
+    Director::instance().replaceScene(TransitionRadial::create(info.transition, info.scene()));
+    setTouchEnabled(false);
+}
+
+void level_screen::selection(float x, float y) {
+    demoClass::QELPromotion_HideMoreButton();
+    auto& audio = AudioEngine::instance();
+    audio.stopAllEffects();
+    audio.playEffect("particle 2.mp3");
+    selectionParticle = ParticleSystem::create("star_particle.plist");
+    selectionParticle->setPosition(x, y);
+    mapLayer->addChild(selectionParticle);
+}
+
+// --- timers ----------------------------------------------------------------------------------
+
+void level_screen::BackTomain(float) {
+    setKeypadEnabled(false);
+    Director::instance().replaceScene(TransitionRadial::create(1.0f, HelloWorld::scene()));
+}
+
+void level_screen::CallMulti(float) {
+    demoClass::QELPromotion_HideMoreButton();
+    isopen_multi_lang = 2;
+    auto* chooser = LanguageSelection::create();
+    lang_level = chooser;
+    if (!chooser) return;
+    addChild(chooser, kChooserZ);
+    if (isIphone5) chooser->setPositionX(chooser->getPositionX() + 44);
+}
+
+void level_screen::ViewEnabled(float) { setTouchEnabled(true); }
+void level_screen::Full_ad_delay(float) { demoClass::ShowFullScreenAd(); }
+void level_screen::showMore(float) { demoClass::QELPromotion_ShowMoreButton(); }
+
+void level_screen::Set_Keypad_On(float) {
+    demoClass::QELPromotion_ShowMoreButton();
+    demoClass::QELPromotion_ShowHomeScreenPopup(false);
+    setKeypadEnabled(true);
+}
+
+void level_screen::onKeyBack() {
+    if (isopen_multi_lang == 2) {
+        demoClass::QELPromotion_ShowMoreButton();
+        demoClass::QELPromotion_ShowHomeScreenPopup(false);
+        if (LanguageSelection* chooser = lang_level) removeChild(chooser);
+        lang_level = nullptr;
+        isopen_multi_lang = 0;
+        return;
+    }
+    setKeypadEnabled(false);
+    AudioEngine::instance().stopAllEffects();
+    Director::instance().replaceScene(TransitionFade::create(0.5f, HelloWorld::scene()));
+}
+
+// --- characters ------------------------------------------------------------------------------
+
+void level_screen::girlIdle(SkeletonAnimation* girl) {
+    girl->clearTrack(0);
+    girl->setToSetupPose();
+    girl->addAnimation(0, "Ideal_Normal", true);
+}
+
+void level_screen::girlAction(SkeletonAnimation* girl, int choices, const char* const* anims, const float* delays,
+                              void (level_screen::*idle)(float)) {
+    int r = int(arc4random() % uint32_t(choices));
+    girl->clearTrack(0);
+    girl->setToSetupPose();
+    girl->addAnimation(0, anims[r], false);
+    scheduleOnce(idle, delays[r]);
+}
+
+void level_screen::dressup_girl_Idle_anim(float) {
+    girlIdle(dressupGirl);
+    scheduleOnce(&level_screen::dressup_girl_all_anim, 1.0f);
+}
+void level_screen::dressup_girl_all_anim(float) {
+    girlAction(dressupGirl, 6, kDressupGirlAnims, kDressupGirlDelays, &level_screen::dressup_girl_Idle_anim);
+}
+void level_screen::Harvest_girl_Idle_anim(float) {
+    girlIdle(harvestGirl);
+    scheduleOnce(&level_screen::Harvest_girl_all_anim, 1.0f);
+}
+void level_screen::Harvest_girl_all_anim(float) {
+    girlAction(harvestGirl, 5, kHarvestGirlAnims, kHarvestGirlDelays, &level_screen::Harvest_girl_Idle_anim);
+}
+void level_screen::tomato_girl_Idle_anim(float) {
+    girlIdle(tomatoGirl);
+    scheduleOnce(&level_screen::toamto_girl_all_anim, 1.0f);
+}
+void level_screen::toamto_girl_all_anim(float) {
+    girlAction(tomatoGirl, 5, kTomatoGirlAnims, kTomatoGirlDelays, &level_screen::tomato_girl_Idle_anim);
+}
+
+void level_screen::horse_Idle(float) {
+    horse->clearTrack(0);
+    horse->setToSetupPose();
+    horse->addAnimation(0, "Idle", true);
+    scheduleOnce(&level_screen::Horse_all_anim, 1.33f);
+}
+
+void level_screen::Horse_all_anim(float) {
+    horse->clearTrack(0);
+    horse->setToSetupPose();
+    int r = int(arc4random() % 6);
+    horse->addAnimation(0, kHorseActions[r].anim, false);
+    if (r == 0) AudioEngine::instance().playEffect("horse.mp3");
+    scheduleOnce(&level_screen::horse_Idle, kHorseActions[r].next);
+}
+
+void level_screen::cook_de_cook_Idle(float) {
+    rooster->clearTrack(0);
+    rooster->setToSetupPose();
+    rooster->addAnimation(0, "Idle", true);
+    scheduleOnce(&level_screen::cook_de_cook_All_anim, 1.33f);
+}
+
+void level_screen::cook_de_cook_All_anim(float) {
+    rooster->clearTrack(0);
+    rooster->setToSetupPose();
+    rooster->addAnimation(0, kRoosterActions[arc4random() % 5], false);
+    scheduleOnce(&level_screen::cook_de_cook_Idle, 1.33f);
+}
+
+// The three hens idle on their own but share one pending hen_all_anim: one hen acts at a time.
+void level_screen::henIdle(int k) {
+    hens[k]->clearTrack(0);
+    hens[k]->setToSetupPose();
+    hens[k]->addAnimation(0, "Idle", true);
+    scheduleOnce(&level_screen::hen_all_anim, 1.0f);
+}
+void level_screen::hen_Idle(float) { henIdle(0); }
+void level_screen::hen_2_Idle(float) { henIdle(1); }
+void level_screen::hen_3_Idle(float) { henIdle(2); }
+
+void level_screen::hen_all_anim(float) {
+    int a = int(arc4random() & 3);
+    int k = int(arc4random() % 3);
+    hens[k]->clearTrack(0);
+    hens[k]->setToSetupPose();
+    const HenAction& act = kHenActions[a];
+    hens[k]->addAnimation(0, act.anim, false);
+    if (k == 0 && act.crows) AudioEngine::instance().playEffect("Rooster.mp3");
+    static void (level_screen::*const idles[3])(float) = {&level_screen::hen_Idle, &level_screen::hen_2_Idle,
+                                                          &level_screen::hen_3_Idle};
+    scheduleOnce(idles[k], act.next);
+}
+
+void level_screen::Cow_Idel_anim(float) {
+    cow->addAnimation(0, "Ideal_EB", true);
+    scheduleOnce(&level_screen::Cow_all_anim, 1.0f);
+}
+
+void level_screen::Cow_all_anim(float) {
+    float next = 2.0f;
+    switch (arc4random() % 3) {
+        case 0:
+            AudioEngine::instance().playEffect("Cow.mp3");
+            cow->addAnimation(0, "Eat", false);
+            break;
+        case 1: cow->addAnimation(0, "Sad_EB", false); break;
+        default:
+            cow->addAnimation(0, "Ideal2", false);
+            next = 2.53f;
+            break;
+    }
+    scheduleOnce(&level_screen::Cow_Idel_anim, next);
+}
+
+void level_screen::Sheep_Idle_anim(float) {
+    sheep[0]->addAnimation(0, "Ideal2", true);
+    sheep[1]->addAnimation(0, "Ideal", true);
+    sheep[2]->addAnimation(0, "Ideal", true);
+    scheduleOnce(&level_screen::Sheep_all_anim, 1.0f);
+}
+
+void level_screen::Sheep_all_anim(float) {
+    const SheepAction& act = kSheepActions[arc4random() % 6];
+    if (act.bleats) AudioEngine::instance().playEffect("sheep.mp3");
+    for (int i = 0; i < 3; ++i) sheep[i]->addAnimation(0, act.anims[i], false);
+    scheduleOnce(&level_screen::Sheep_Idle_anim, act.next);
+}
