@@ -263,6 +263,45 @@ TEST_F(SkeletonAssets, EveryAnimationMovesLoopsCleanlyAndBlinksWhenNamedSo) {
     }
 }
 
+// The screens often set an animation over one that is half-way through, without going back to the
+// setup pose first; the new one must look exactly as when it starts from rest (no arm left raised,
+// no eyes left shut).
+TEST_F(SkeletonAssets, AnAnimationSetHalfWayThroughAnotherShowsNoLeftovers) {
+    for (const Needs& n : needs()) {
+        auto s = node(n.name);
+        ASSERT_TRUE(s);
+        auto names = s->getAnimationNames();
+        std::map<std::string, Pose> fresh;
+        for (auto& b : names) {
+            s->clearTracks();
+            s->setToSetupPose();
+            s->setAnimation(0, b, false);
+            s->advance(0);
+            s->updateWorldTransform();
+            fresh[b] = capture(*s);
+        }
+        for (auto& a : names)
+            for (auto& b : names) {
+                SCOPED_TRACE(std::string(n.name) + ": " + b + " over " + a);
+                s->clearTracks();
+                s->setToSetupPose();
+                s->setAnimation(0, a, true);
+                s->advance(s->getSkeletonData()->findAnimation(a)->duration * 0.45f);
+                s->setAnimation(0, b, false);
+                s->advance(0);
+                s->updateWorldTransform();
+                Pose p = capture(*s);
+                const Pose& want = fresh[b];
+                ASSERT_EQ(p.shown, want.shown);
+                for (size_t i = 0; i < p.position.size(); ++i) {
+                    ASSERT_NEAR(p.position[i].x, want.position[i].x, 0.01f) << s->getBones()[i].getName();
+                    ASSERT_NEAR(p.position[i].y, want.position[i].y, 0.01f) << s->getBones()[i].getName();
+                    ASSERT_NEAR(p.rotation[i], want.rotation[i], 0.01f) << s->getBones()[i].getName();
+                }
+            }
+    }
+}
+
 // The motion each name promises, measured on one bone or slot.
 enum class Check {
     Rises,        // the bone goes up by at least `amount` × height and comes back down

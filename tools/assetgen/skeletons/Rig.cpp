@@ -270,9 +270,31 @@ std::string skeletonJson(const Character& ch, const Page& page) {
     j["slots"] = slots;
     j["attachments"] = attachments;
 
+    // What any animation of the character moves or switches. Every animation holds the setup value
+    // of those it leaves alone, so one that starts over another half-way (the game sets animations
+    // without resetting the pose) never inherits a raised arm or closed eyes.
+    std::set<std::pair<std::string, int>> moved;
+    std::set<std::string> switched;
+    for (auto& [name, a] : ch.animations) {
+        for (auto& t : a.tracks) moved.insert({t.bone, int(t.channel)});
+        for (auto& s : a.slots) switched.insert(s.slot);
+    }
+    std::map<std::string, json> setupPicture;
+    for (auto& s : ch.slots) setupPicture[s.name] = s.hiddenInSetup ? json(nullptr) : json(s.pics.front().name);
+
     json anims = json::object();
     for (auto& [name, a] : ch.animations) {
         json ja = {{"bones", json::object()}, {"slots", json::object()}};
+        for (auto& [bone, channel] : moved) {
+            switch (Channel(channel)) {
+                case Channel::Rotate: ja["bones"][bone]["rotate"] = json::array({{{"time", 0}, {"angle", 0}}}); break;
+                case Channel::Translate: ja["bones"][bone]["translate"] = json::array({{{"time", 0}, {"x", 0}, {"y", 0}}}); break;
+                case Channel::Scale: ja["bones"][bone]["scale"] = json::array({{{"time", 0}, {"x", 1}, {"y", 1}}}); break;
+            }
+        }
+        for (auto& slot : switched) ja["slots"][slot]["attachment"] = json::array({{{"time", 0}, {"name", setupPicture.at(slot)}}});
+        std::set<std::pair<std::string, int>> own;
+        std::set<std::string> ownSlots;
         for (auto& t : a.tracks) {
             const char* channel = t.channel == Channel::Rotate ? "rotate" : t.channel == Channel::Translate ? "translate" : "scale";
             json keys = json::array();
@@ -284,16 +306,16 @@ std::string skeletonJson(const Character& ch, const Page& page) {
                 if (k.smooth && i + 1 < t.keys.size()) jk["curve"] = kSmooth;
                 keys.push_back(jk);
             }
-            json& slot = ja["bones"][t.bone][channel];
-            if (!slot.is_null()) throw std::runtime_error(ch.name + ": animation " + name + " has two " + channel + " timelines on " + t.bone);
-            slot = keys;
+            if (!own.insert({t.bone, int(t.channel)}).second)
+                throw std::runtime_error(ch.name + ": animation " + name + " has two " + channel + " timelines on " + t.bone);
+            ja["bones"][t.bone][channel] = keys;
         }
         for (auto& s : a.slots) {
             json keys = json::array();
             for (auto& k : s.keys) keys.push_back({{"time", round2(k.t)}, {"name", k.name ? json(*k.name) : json(nullptr)}});
-            json& slot = ja["slots"][s.slot]["attachment"];
-            if (!slot.is_null()) throw std::runtime_error(ch.name + ": animation " + name + " has two attachment timelines on " + s.slot);
-            slot = keys;
+            if (!ownSlots.insert(s.slot).second)
+                throw std::runtime_error(ch.name + ": animation " + name + " has two attachment timelines on " + s.slot);
+            ja["slots"][s.slot]["attachment"] = keys;
         }
         anims[name] = ja;
     }

@@ -5,7 +5,8 @@
 // centre for things that float). Bones give their pivot in that space; pictures give their centre and
 // size there and are drawn around (0, 0) with y down, in the same units. The rig works out each bone's
 // local position and each attachment's placement in its bone, so the setup pose looks exactly like the
-// authored picture.
+// authored picture. Every animation also holds the setup value of whatever the character's other
+// animations move, so an animation set over another one half-way starts from rest.
 #pragma once
 
 #include <functional>
