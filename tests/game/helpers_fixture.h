@@ -23,6 +23,7 @@ protected:
 
     void SetUp() override {
         resetGameGlobals();
+        My_ScreenSize = {1024, 768};  // as the launch fixes it
         engine::setCurrentClock(&clock);
         auto& d = engine::Director::instance();
         d.reset();
