@@ -12,7 +12,9 @@
 namespace android {
 
 namespace {
-std::unique_ptr<host::Session> gSession;
+// Made on the first surface and never deleted: the process ends with the host, and tearing the
+// run down from the host's exit path would race the library's other statics.
+host::Session* gSession = nullptr;
 host::Options gOptions = [] {
     host::Options o;
     o.headless = true;  // offscreen context, recording audio and virtual time: the library's own clock
@@ -21,7 +23,7 @@ host::Options gOptions = [] {
 }();
 }  // namespace
 
-host::Session* session() { return gSession.get(); }
+host::Session* session() { return gSession; }
 
 void configure(const std::string& assets, const std::string& writable, const std::string& lang, bool draw) {
     gOptions.assets = assets;
@@ -34,7 +36,7 @@ void surfaceCreated(int width, int height) {
     if (!gSession) {
         gOptions.width = width > 0 ? width : 1;
         gOptions.height = height > 0 ? height : 1;
-        gSession = std::make_unique<host::Session>(gOptions, host::createGameApp(), ".");
+        gSession = new host::Session(gOptions, host::createGameApp(), ".");
         setHost(std::make_unique<JniHost>());
         gSession->launch();
         return;
