@@ -28,6 +28,8 @@ protected:
 TEST_F(HintTest, HandWaitsOffScreenAndTransparent) {
     auto* hand = hint->getHand();
     EXPECT_EQ(hand->getImageFile(), "Common_Hand_Indication.png");
+    EXPECT_EQ(hand->getContentSize(), engine::Size(40, 60));
+    EXPECT_FLOAT_EQ(hand->getScale(), 1.0f) << "the mean screen scale of the 4:3 design";
     EXPECT_EQ(hand->getOpacity(), 0);
     EXPECT_GT(hand->getPositionX(), 10000);
     EXPECT_TRUE(hint->isTouchEnabled());
@@ -216,6 +218,22 @@ TEST_F(BoneSpriteTest, OutlivingItsSkeletonIsHarmless) {
     frames(3);
     EXPECT_EQ(sprite->getSkeleton(), nullptr);
     EXPECT_EQ(sprite->getBone(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HintTest, ZeroMoveTimeOrZeroRepeatsLeaveTheHandStillAtItsStart) {
+    auto* hand = hint->getHand();
+    for (auto [repeats, moveTime] : {std::pair{-1, 0}, std::pair{3, 0}, std::pair{0, 1}}) {
+        SCOPED_TRACE(testing::Message() << repeats << " x " << moveTime << " s");
+        hint->TwoWayHintAnimation(0.1f, 100, 100, 200, 200, repeats, moveTime);
+        wait(0.5);
+        EXPECT_EQ(hand->getPosition(), engine::Vec2(100, 100));
+        EXPECT_EQ(hand->getOpacity(), 255);
+        hint->HideHint();
+    }
 }
 
 }  // namespace
