@@ -41,7 +41,7 @@ struct Fallback {
 constexpr Fallback kFallbacks[] = {
     {Script::Han, "fonts/DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
     {Script::Hiragana, "fonts/DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
-    {Script::Hangul, "fonts/DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"},
+    {Script::Hangul, "fonts/NanumGothic.ttf", "/usr/share/fonts/truetype/nanum/NanumGothic.ttf"},
     {Script::Arabic, "fonts/KacstBook.ttf", "/usr/share/fonts/truetype/kacst/KacstBook.ttf"},
     {Script::Devanagari, "fonts/Lohit-Devanagari.ttf", "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf"},
 };

@@ -54,6 +54,8 @@ TEST(RenderFonts, NamesResolveToFontFiles) {
     EXPECT_NE(fonts::fontFileFor("arial", fonts::Script::Han).find("DroidSansFallback"), std::string::npos);
     EXPECT_NE(fonts::fontFileFor("arial", fonts::Script::Arabic).find("Kacst"), std::string::npos);
     EXPECT_NE(fonts::fontFileFor("arial", fonts::Script::Devanagari).find("Lohit"), std::string::npos);
+    // The CJK fallback has no Hangul: Korean needs a font of its own.
+    EXPECT_NE(fonts::fontFileFor("arial", fonts::Script::Hangul).find("Nanum"), std::string::npos);
 
     // A font in the assets' fonts/ folder wins over the system one, and asset names work as names.
     const std::string dir = scratchPath("fontassets");
@@ -100,7 +102,7 @@ TEST_F(RenderLabel, LatinChineseAndArabicGetSizesAndDraw) {
         const char* text;
         const char* font;
     } cases[] = {{"Awesome", "arial"}, {"Level 3", "MagicSchoolTwo"}, {"太棒了", "arial"}, {"رائع", "arial"},
-                 {"स्तर", "Arial"}};
+                 {"स्तर", "Arial"}, {"굉장해요", "arial"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Label* label = Label::createWithTTF(c.text, c.font, 40);

@@ -1,6 +1,7 @@
 // The label fonts, copied from the system's Debian font packages into fonts/ under their own
 // names: Liberation Sans stands in for "arial"/"Arial", Comic Neue for "MagicSchoolTwo", Droid
-// Sans Fallback draws Chinese and Japanese, KacstBook Arabic and Lohit Devanagari Hindi.
+// Sans Fallback draws Chinese and Japanese, KacstBook Arabic, Lohit Devanagari Hindi
+// and Nanum Gothic Korean (the Droid fallback has no Hangul).
 // The two fonts the labels ask for by name are copied once more under that name
 // (fonts/arial.ttf, fonts/MagicSchoolTwo.otf), so the asset folder alone resolves them.
 #include <cstdio>
@@ -28,6 +29,7 @@ const FontSource kFonts[] = {
     {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", "fonts-droid-fallback", nullptr},
     {"/usr/share/fonts/truetype/kacst/KacstBook.ttf", "fonts-kacst", nullptr},
     {"/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf", "fonts-lohit-deva", nullptr},
+    {"/usr/share/fonts/truetype/nanum/NanumGothic.ttf", "fonts-nanum", nullptr},
 };
 
 bool copyFont(const FontSource& font, const std::string& out) {
