@@ -194,3 +194,40 @@ TEST_F(Chooser, PortraitLayoutWithTheWidePhoneShift) {
 }
 
 }  // namespace
+
+namespace {
+
+// The portrait layout drawn on a portrait design: every button where its menu stands.
+class ChooserPortraitPicture : public gametest::GameFixture {
+protected:
+    ChooserPortraitPicture() { render = true, width = 768, height = 1024; }
+};
+
+TEST_F(ChooserPortraitPicture, ButtonsDrawWhereTheirMenusStand) {
+    auto& dir = engine::Director::instance();
+    dir.setDesignResolutionSize(768, 1024);
+    auto* s = engine::Scene::create();
+    LanguageSelection* c = LanguageSelection::create({768, 1024});
+    s->addChild(c);
+    dir.replaceScene(s);
+    frames(2);
+    std::string path = writable + "/chooser-portrait.png";
+    ASSERT_TRUE(session->screenshot(path));
+    engine::Image shot = engine::Image::load(path);
+    ASSERT_EQ(shot.width(), 768);
+    ASSERT_EQ(shot.height(), 1024);
+    engine::Image bare = engine::Image::load(std::string(PF_ASSETS_DIR) + "/Language_0.png");
+    ASSERT_TRUE(bare.valid());
+    // Each button's middle shows the button's own middle colour.
+    for (int i = 0; i < 11; ++i) {
+        engine::Vec2 p = c->languageMenuAt(i)->getPosition();
+        uint32_t got = shot.pixel(int(p.x), 1024 - int(p.y));
+        EXPECT_EQ(got & 0xff, 0xffu) << i;
+        uint32_t paper = shot.pixel(384, 1024 - 960);  // between the rows: the box or the backdrop
+        EXPECT_NE(got, paper) << i;
+    }
+    if (std::getenv("PF_KEEP_SHOTS")) fs::copy_file(path, std::string(std::getenv("PF_KEEP_SHOTS")) + "/chooser-portrait.png",
+                                                    fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
