@@ -125,9 +125,10 @@ bool complated_screen_sheep::init() {
 
     // Scale timers, the panel (other buttons hidden), the wide-phone shift and the home button.
     commonTail(setting_complated_sheep, 1000, false);
-    if (SettingPanel* panel = setting_complated_sheep.get(); panel && panel->nextMenu) {
-        engine::Node* arrow = panel->nextMenu;
-        arrow->setPosition(965 * sx + arrowShift, 711 * sy);
+    if (SettingPanel* panel = setting_complated_sheep.get(); panel && panel->nextMenu && panel->nextItem) {
+        panel->nextMenu->setPosition(965 * sx + arrowShift, 711 * sy);
+        // The arrow itself pulses (scaling its menu would move it about the screen).
+        engine::Node* arrow = panel->nextItem;
         const float low = wide ? s * 1.2f : s, high = wide ? s * 1.3f : s * 1.1f;
         arrow->setScale(low);
         arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(

@@ -1,6 +1,7 @@
 // The memory game: a picnic-table background, the card back and the card faces (each a different
 // hat a child can name), the cards' hit areas, and the wheat seeds, sacks and plants around the table.
 // Cards are 190×210 so that six, shown at 1.04 scale, fit the 3×2 grid (230 and 240 points apart).
+#include <algorithm>
 #include <cmath>
 
 #include "draw/Draw.h"
@@ -16,9 +17,12 @@ void tableBackground(Canvas& c) {
     for (double x = 0; x < w; x += 64) c.line({{x, 0}, {x, h}}, hex(0x9c5f2e), 4);
     c.rect(120, 40, w - 240, h - 70, 30, fill(hex(0x8d5a2b), 6));
     c.rect(150, 66, w - 300, h - 122, 20, fill(hex(0xfff8ec), 5));
-    for (double x = 150; x < w - 150; x += 48)
-        for (double y = 66; y < h - 56; y += 48)
-            if ((int((x - 150) / 48) + int((y - 66) / 48)) % 2 == 0) c.rect(x, y, 48, 48, 0, flat(hex(0xe53935, 0.22)));
+    // The checks stop at the cloth's edge (the last row and column are cut to fit).
+    const double right = w - 150, bottom = h - 56;
+    for (double x = 150; x < right; x += 48)
+        for (double y = 66; y < bottom; y += 48)
+            if ((int((x - 150) / 48) + int((y - 66) / 48)) % 2 == 0)
+                c.rect(x, y, std::min(48.0, right - x), std::min(48.0, bottom - y), 0, flat(hex(0xe53935, 0.22)));
     c.rect(150, 66, w - 300, h - 122, 20, stroke(kInk, 5));
 }
 
