@@ -1,0 +1,259 @@
+// The in-game settings panel: the next-activity order from every activity, the arrow's places,
+// a second tap during the transition, home from the dress-up, and the shared screenshot (opaque,
+// without the panel or the dressing panels, at full height) on the offscreen GLES2 context.
+#include <fstream>
+
+#include "CompleteScreen.h"
+#include "DressupView.h"
+#include "Harvest_Crop_View.h"
+#include "Phase4_HenView.h"
+#include "SettingPanel.h"
+#include "TomatoView.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+#include "game_fixture.h"
+
+namespace {
+
+using engine::Director;
+using engine::Vec2;
+
+class InGamePanel : public gametest::GameFixture {
+protected:
+    template <class Screen>
+    Screen* show() {
+        Director::instance().replaceScene(Screen::scene());
+        frames(1);
+        return dynamic_cast<Screen*>(scene()->getChildren().front());
+    }
+    // Brings a hidden button into view and switches it on, as the dress-up does after Done.
+    static Vec2 bringIn(engine::MenuItem* item, Vec2 at) {
+        item->setPosition(at);
+        item->setEnabled(true);
+        return item->getParent()->convertToWorldSpace(at);
+    }
+    int hostCalls(const std::string& method) const {
+        int n = 0;
+        for (auto& c : recordingHost().calls()) n += c.method == method;
+        return n;
+    }
+};
+
+TEST_F(InGamePanel, NextArrowWalksTheFixedOrderOfActivities) {
+    struct Case {
+        int viewNo;
+        const char* next;  // null: the arrow opens nothing
+        int levelNo;
+    };
+    const Case cases[] = {{1, "Phase6_HourseView", 7}, {2, "Phase4_HenView", 1},   {3, "Harvest_Crop_View", 7},
+                          {4, "TomatoView", 7},        {5, "Phase5_TractorView", 1}, {6, "SHEEP_VIEW", 7},
+                          {7, "DressupView", 7},       {8, nullptr, 7},           {0, nullptr, 7}};
+    for (const Case& c : cases) {
+        View_No = c.viewNo;
+        CompleteScreen* cs = show<CompleteScreen>();
+        ASSERT_NE(cs, nullptr);
+        LevelNo = 7;
+        clearTrace();
+        SettingPanel* panel = setting_completescrn;
+        Vec2 at = centre(panel->nextItem);
+        tap(at.x, at.y);
+        EXPECT_FALSE(Complete_Screen_Active) << c.viewNo;
+        EXPECT_FALSE(panel->nextItem->isEnabled());
+        EXPECT_FALSE(panel->nextMenu->isEnabled());
+        EXPECT_EQ(cs->getNumberOfRunningActions(), 0u);
+        EXPECT_FALSE(cs->isScheduled(&CompleteScreen::Girl1_EyeBlink)) << "the screen's timers stopped";
+        auto shown = events("scene");
+        if (!c.next) {
+            EXPECT_TRUE(shown.empty()) << c.viewNo;
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u) << c.viewNo;
+        EXPECT_EQ(shown[0]["class"], c.next);
+        EXPECT_EQ(shown[0]["transition"], "radial");
+        EXPECT_FLOAT_EQ(shown[0]["duration"].get<float>(), 1.5f);
+        EXPECT_EQ(LevelNo, c.levelNo) << c.viewNo;
+        EXPECT_EQ(playedSounds().front(), "Other button.mp3");
+        // A second tap while the round fade runs does nothing.
+        wait(0.5);
+        tap(at.x, at.y);
+        wait(1.2);
+        EXPECT_EQ(events("scene").size(), 1u) << c.viewNo;
+        EXPECT_EQ(screenClass(), c.next);
+    }
+}
+
+TEST_F(InGamePanel, ArrowStandsWhereEachActivityWantsIt) {
+    struct Case {
+        int viewNo;
+        bool celebrationLeft, wide;
+        float x;
+    };
+    for (Case c : {Case{1, false, false, 950}, Case{1, true, false, 834}, Case{7, false, false, 950},
+                   Case{8, false, false, 10000}, Case{4, false, false, 830}, Case{2, false, true, 874}}) {
+        View_No = c.viewNo;
+        Complete_Screen_Active = c.celebrationLeft;
+        isIphone5 = c.wide;
+        I5_Width = c.wide ? 44 : 0;
+        SettingPanel* panel = SettingPanel::create();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FLOAT_EQ(panel->nextMenu->getPositionX(), c.x) << c.viewNo << " " << c.celebrationLeft;
+        EXPECT_FLOAT_EQ(panel->nextItem->getScale(), c.wide ? 1.2f : 1.0f);
+        EXPECT_FALSE(panel->homeItem->isEnabled());
+        EXPECT_FALSE(panel->shareItem->isEnabled());
+        EXPECT_FLOAT_EQ(panel->homeItem->getPositionX(), 80 - I5_Width) << "before Hide_Buttons";
+        panel->Hide_Buttons();
+        for (engine::Node* n : {(engine::Node*)panel->homeItem, (engine::Node*)panel->shareItem,
+                                (engine::Node*)panel->gearItem, (engine::Node*)panel->prevMenu})
+            EXPECT_FLOAT_EQ(n->getPositionX(), SettingPanel::kParked);
+        EXPECT_FLOAT_EQ(panel->nextMenu->getPositionX(), c.x) << "the arrow stays";
+    }
+    isIphone5 = false;
+    I5_Width = 0;
+    Complete_Screen_Active = false;
+    show<Harvest_Crop_View>();
+    EXPECT_FLOAT_EQ(Setting2->nextMenu->getPositionX(), 950) << "the harvest moves it 120 right";
+    show<Phase4_HenView>();
+    EXPECT_FLOAT_EQ(setting_3->nextMenu->getPositionX(), 865);
+    EXPECT_EQ(setting_3->getLocalZOrder(), 10000);
+}
+
+TEST_F(InGamePanel, HomeFromTheDressupResetsTheRoundsAndRoundFadesToTheMap) {
+    DressupView* d = show<DressupView>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(View_No, 8);
+    auto* choice = engine::Sprite::create("done.png");
+    d->addChild(choice);
+    d->choicePanel = choice;
+    sheep_level_no = 3;
+    MemoryGame_Done = 2;
+    Complete_Screen_Active = true;
+    SettingPanel* panel = setting1;
+    Vec2 at = bringIn(panel->homeItem, {80, 711});
+    clearTrace();
+    tap(at.x, at.y);
+    EXPECT_FALSE(choice->isVisible());
+    EXPECT_FALSE(panel->homeItem->isEnabled());
+    EXPECT_FALSE(panel->shareItem->isEnabled());
+    EXPECT_EQ(sheep_level_no, 1);
+    EXPECT_EQ(MemoryGame_Done, 0);
+    EXPECT_FALSE(Complete_Screen_Active);
+    auto shown = events("scene");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["class"], "level_screen");
+    EXPECT_EQ(shown[0]["transition"], "radial");
+    EXPECT_FLOAT_EQ(shown[0]["duration"].get<float>(), 1.5f);
+}
+
+TEST_F(InGamePanel, ShareWithoutAPictureHandsNothingToTheHost) {
+    show<TomatoView>();
+    SettingPanel* panel = setting;
+    Vec2 at = bringIn(panel->shareItem, {300, 300});
+    tap(at.x, at.y);
+    EXPECT_EQ(hostCalls("SaveImageAndroidJNI"), 0) << "the null renderer draws nothing";
+    EXPECT_FALSE(std::filesystem::exists(engine::FileUtils::instance().writablePath() + "Image_Save.png"));
+    EXPECT_TRUE(panel->isVisible());
+}
+
+// --- the screenshot, drawn for real ------------------------------------------------------------
+
+class InGamePanelPicture : public InGamePanel {
+protected:
+    InGamePanelPicture() { render = true; }
+
+    // The running scene as the test draws it itself.
+    static engine::Image draw() {
+        auto* target = engine::RenderTexture::create(1024, 768);
+        target->drawNode(Director::instance().getRunningScene());
+        engine::Image img = target->newImage();
+        img.unpremultiply();
+        return img;
+    }
+    static int channelDiff(uint32_t a, uint32_t b) {
+        int worst = 0;
+        for (int s = 8; s < 32; s += 8) worst = std::max(worst, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
+        return worst;
+    }
+    // The largest colour difference over a grid of points (design coordinates, y up).
+    static int gridDiff(const engine::Image& a, const engine::Image& b) {
+        int worst = 0;
+        for (int y = 4; y < 768; y += 16)
+            for (int x = 4; x < 1024; x += 16) worst = std::max(worst, channelDiff(a.pixel(x, y), b.pixel(x, y)));
+        return worst;
+    }
+    static uint32_t at(const engine::Image& img, Vec2 p) { return img.pixel(int(p.x), 767 - int(p.y)); }
+    std::string shareFile() const { return engine::FileUtils::instance().writablePath() + "Image_Save.png"; }
+    static int pngColourType(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        char header[26] = {};
+        in.read(header, sizeof header);
+        return in ? header[25] : -1;
+    }
+};
+
+TEST_F(InGamePanelPicture, ShareIsOpaqueWithoutThePanelAndAtFullHeight) {
+    ScalePixels = 80;
+    TomatoView* t = show<TomatoView>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_FLOAT_EQ(t->getScaleY(), 0.8f);
+    SettingPanel* panel = setting;
+    const Vec2 arrow = panel->nextMenu->getPosition();
+    Vec2 tapAt = bringIn(panel->shareItem, {300, 300});
+    recordingHost().clear();
+    tap(tapAt.x, tapAt.y);
+
+    EXPECT_FLOAT_EQ(t->getScaleY(), 1.0f) << "the screen stays at full height after the share";
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(hostCalls("SaveImageAndroidJNI"), 1);
+    EXPECT_EQ(pngColourType(shareFile()), 2) << "RGB, no alpha channel";
+    engine::Image shot = engine::Image::load(shareFile());
+    ASSERT_TRUE(shot.valid());
+    ASSERT_EQ(shot.width(), 1024);
+    ASSERT_EQ(shot.height(), 768);
+
+    engine::Image withPanel = draw();
+    panel->setVisible(false);
+    engine::Image withoutPanel = draw();
+    panel->setVisible(true);
+    EXPECT_LE(gridDiff(shot, withoutPanel), 3) << "the whole full-height garden, nothing of the panel";
+    EXPECT_GT(channelDiff(at(withPanel, arrow), at(withoutPanel, arrow)), 40) << "the arrow would show";
+    EXPECT_LE(channelDiff(at(shot, arrow), at(withoutPanel, arrow)), 3);
+    EXPECT_NE(at(shot, {512, 20}) >> 8, 0u) << "the bottom of the garden is drawn, not left black";
+
+    EXPECT_FALSE(panel->shareItem->isEnabled());
+    wait(1.45);
+    EXPECT_FALSE(panel->shareItem->isEnabled());
+    wait(0.1);
+    EXPECT_TRUE(panel->shareItem->isEnabled()) << "share works again 1.5 s later";
+}
+
+TEST_F(InGamePanelPicture, DressupPictureLeavesOutTheDressingPanelsAndDone) {
+    DressupView* d = show<DressupView>();
+    ASSERT_NE(d, nullptr);
+    auto* done = engine::Sprite::create("done.png");
+    done->setPosition(512, 384);
+    d->addChild(done, 100);
+    d->doneMenu = done;
+    auto* top = engine::Sprite::create("dressup_bg_panel_top.png");
+    top->setPosition(169, 375);
+    d->addChild(top, 19);
+    d->panelTop = top;
+    SettingPanel* panel = setting1;
+    Vec2 tapAt = bringIn(panel->shareItem, {80, 711});
+    engine::Image withPanels = draw();
+    tap(tapAt.x, tapAt.y);
+    EXPECT_TRUE(done->isVisible()) << "shown again after the picture";
+    EXPECT_TRUE(top->isVisible());
+
+    engine::Image shot = engine::Image::load(shareFile());
+    ASSERT_TRUE(shot.valid());
+    done->setVisible(false);
+    top->setVisible(false);
+    panel->setVisible(false);
+    engine::Image bare = draw();
+    EXPECT_LE(gridDiff(shot, bare), 3);
+    EXPECT_GT(channelDiff(at(withPanels, {512, 384}), at(bare, {512, 384})), 40) << "Done would show";
+}
+
+}  // namespace
