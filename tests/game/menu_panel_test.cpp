@@ -8,7 +8,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Panel : public gametest::GameFixture {
+class MenuPanel : public gametest::GameFixture {
 protected:
     HelloWorld* toMenu(double extra = 0) {
         for (int i = 0; i < 120 && screenClass() != "HelloWorld"; ++i) frames(1);
@@ -23,7 +23,7 @@ protected:
     void tapItem(engine::Node* item) { tap(centre(item).x, centre(item).y); }
 };
 
-TEST_F(Panel, GearSlidesTheButtonsOutAndBack) {
+TEST_F(MenuPanel, GearSlidesTheButtonsOutAndBack) {
     HelloWorld* m = toMenu(0.1);
     EXPECT_EQ(m->panelMenu->getPosition(), engine::Vec2(0, 270));
     EXPECT_EQ(m->panelMenu->getLocalZOrder(), 100);
@@ -55,7 +55,7 @@ TEST_F(Panel, GearSlidesTheButtonsOutAndBack) {
     for (auto* i : {m->musicItem, m->effectsItem, m->shareItem}) EXPECT_EQ(i->getPosition(), engine::Vec2(60, 430));
 }
 
-TEST_F(Panel, QuickSecondTapSlidesBackAndTheButtonsStayOff) {
+TEST_F(MenuPanel, QuickSecondTapSlidesBackAndTheButtonsStayOff) {
     HelloWorld* m = toMenu(0.1);
     tap(60, 700);
     unsigned firstClick = m->panelSoundId;
@@ -74,7 +74,7 @@ TEST_F(Panel, QuickSecondTapSlidesBackAndTheButtonsStayOff) {
     }
 }
 
-TEST_F(Panel, SwitchesSetVolumesPicturesAndTheStoredEffectsFlag) {
+TEST_F(MenuPanel, SwitchesSetVolumesPicturesAndTheStoredEffectsFlag) {
     HelloWorld* m = toMenu(0.1);
     auto& audio = engine::AudioEngine::instance();
     tap(60, 700);
@@ -111,7 +111,7 @@ TEST_F(Panel, SwitchesSetVolumesPicturesAndTheStoredEffectsFlag) {
     EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0);
 }
 
-TEST_F(Panel, ShareWithoutPixelsWritesNothingAndCallsNoHost) {
+TEST_F(MenuPanel, ShareWithoutPixelsWritesNothingAndCallsNoHost) {
     HelloWorld* m = toMenu(0.1);
     tap(60, 700);
     wait(1.1);
@@ -122,12 +122,12 @@ TEST_F(Panel, ShareWithoutPixelsWritesNothingAndCallsNoHost) {
     EXPECT_TRUE(m->gearItem->isVisible() && m->shareItem->isVisible());
 }
 
-class SharePicture : public Panel {
+class MenuSharePicture : public MenuPanel {
 protected:
-    SharePicture() { render = true; }
+    MenuSharePicture() { render = true; }
 };
 
-TEST_F(SharePicture, FullHeightWithoutThePanelAndHandedToTheHost) {
+TEST_F(MenuSharePicture, FullHeightWithoutThePanelAndHandedToTheHost) {
     HelloWorld* m = toMenu(0.1);
     tap(60, 700);
     wait(1.1);
