@@ -1,0 +1,125 @@
+// The farm map, the busiest screen: building its scene (pictures and skeletons already cached),
+// one frame's update of its sixteen characters, nine particle systems, fountain and actions, and
+// one frame's render submit on the GLES2 backend (offscreen llvmpipe context).
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include "GameState.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/GLContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "level_screen.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The director on `renderer` with the game's assets, and the map already built once so that every
+// picture, skeleton and particle file is in the caches.
+void setUp(std::unique_ptr<Renderer> renderer) {
+    setLogToStderr(false);
+    Director& d = Director::instance();
+    d.reset();
+    d.setRenderer(std::move(renderer));
+    d.setFrameSize(1024, 768);
+    d.setDesignResolutionSize(1024, 768);
+    FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
+    resetGameGlobals();
+    FirstStart = 1;  // no opening slide
+    Scene* warm = level_screen::scene();
+    warm->retain();
+    warm->release();
+    ReleasePool::instance().drain();
+}
+
+void tearDown() {
+    Director& d = Director::instance();
+    d.reset();
+    d.setRenderer(createNullRenderer());
+}
+
+// The map running, a few seconds in, so that every cycle and burst is under way.
+void runMap(float seconds) {
+    Director& d = Director::instance();
+    d.runWithScene(level_screen::scene());
+    for (float t = 0; t < seconds; t += kFrame) d.mainLoop(kFrame);
+}
+
+// What the map holds, as counters beside the timings: loaded skeletons and live particles.
+void countContent(benchmark::State& state) {
+    auto* map = dynamic_cast<level_screen*>(Director::instance().getRunningScene()->getChildren().front());
+    int skeletons = 0, particles = 0;
+    for (Node* n : map->mapLayer->getChildren()) {
+        if (auto* sk = dynamic_cast<SkeletonAnimation*>(n)) skeletons += sk->isLoaded();
+        if (auto* p = dynamic_cast<ParticleSystem*>(n)) particles += int(p->getParticleCount());
+    }
+    state.counters["skeletons"] = skeletons;
+    state.counters["particles"] = particles;
+}
+
+void BM_MapSceneBuild(benchmark::State& state) {
+    setUp(createNullRenderer());
+    for (auto _ : state) {
+        Scene* s = level_screen::scene();
+        benchmark::DoNotOptimize(s);
+        state.PauseTiming();
+        ReleasePool::instance().drain();
+        state.ResumeTiming();
+    }
+    tearDown();
+}
+
+void BM_MapUpdate(benchmark::State& state) {
+    setUp(createNullRenderer());
+    Director& d = Director::instance();
+    d.setDrawingEnabled(false);
+    runMap(4.0f);
+    for (auto _ : state) d.mainLoop(kFrame);
+    countContent(state);
+    d.setDrawingEnabled(true);
+    tearDown();
+}
+
+void BM_MapRenderSubmitGLES2(benchmark::State& state) {
+    if (!GLContext::sharedOffscreen()) {
+        state.SkipWithError("no offscreen GLES2 context");
+        return;
+    }
+    auto r = createGLES2Renderer();
+    if (!r) {
+        state.SkipWithError("GLES2 renderer did not build");
+        return;
+    }
+    setUp(std::move(r));
+    Director& d = Director::instance();
+    d.setDrawingEnabled(false);
+    runMap(4.0f);
+    Renderer& renderer = d.getRenderer();
+    Scene* scene = d.getRunningScene();
+    for (auto _ : state) {
+        renderer.beginFrame(1024, 768, {1024, 768}, {0, 0, 0, 1});
+        scene->visit(renderer, VisitState{});
+        renderer.endFrame();
+        // Rasterising is the GPU's part of the frame, not the submit: wait for it untimed.
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["quads"] = renderer.stats().quads;
+    d.setDrawingEnabled(true);
+    tearDown();
+}
+
+}  // namespace
+
+BENCHMARK(BM_MapSceneBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapRenderSubmitGLES2)->Unit(benchmark::kMicrosecond);
