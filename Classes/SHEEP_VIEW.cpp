@@ -370,7 +370,7 @@ void SHEEP_VIEW::onTouchesEnded(const engine::TouchSet& touches) {
     if (touches.empty()) return;
     touch_point = convertToNodeSpace(touches.front()->getLocation());
     if (SettingPanel* panel = setting_sheep.get()) panel->setVisible(true);
-    engine::AudioEngine::instance().stopEffect(trimmer_sound_id);
+    if (trimmer_sound_id) engine::AudioEngine::instance().stopEffect(trimmer_sound_id);
     trimmer_sound_id = 0;
     sheep_happy_animation();
     eye_ball_left->setPosition(eye_ball_left_home);
@@ -395,7 +395,7 @@ void SHEEP_VIEW::sheepFinished() {
     sheep_happy_animation();
     particles();
     auto& audio = engine::AudioEngine::instance();
-    audio.stopEffect(trimmer_sound_id);
+    if (trimmer_sound_id) audio.stopEffect(trimmer_sound_id);
     trimmer_sound_id = 0;
     shaver_->stopAllActions();
     shaver_->runAction(engine::EaseBackInOut::create(engine::MoveTo::create(2.0f, at(kShaverGone))));
@@ -440,7 +440,7 @@ void SHEEP_VIEW::sound_APPRECIATION() {
     appreciation_allowed = false;
     scheduleOnce(&SHEEP_VIEW::enable_appreciation, 1.5f);
     auto& audio = engine::AudioEngine::instance();
-    audio.stopEffect(appreciation_sound_id);
+    if (appreciation_sound_id) audio.stopEffect(appreciation_sound_id);
     const char* line = nullptr;
     switch (appreciation_state) {
         case 0:

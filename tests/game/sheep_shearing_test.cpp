@@ -1,6 +1,7 @@
 // Sheep shearing through the in-process driver: real touches on the shaver and the wool dots,
 // the virtual clock, and (in one test) the offscreen renderer to look at the wool's pixels.
 #include <algorithm>
+#include <set>
 
 #include "SHEEP_VIEW.h"
 #include "game_fixture.h"
@@ -124,14 +125,12 @@ TEST_F(SheepShearing, LettingGoStopsTheHumAndASecondGrabDoesNotLeaveOneLooping) 
     down(p.x, p.y, 1);
     down(p.x, p.y, 2);
     up(p.x, p.y, 1);
-    auto ev = events("sound");
-    int started = 0, stopped = 0;
-    for (auto& e : ev) {
-        if (e["op"] == "play" && e["file"] == "trimmer.mp3") ++started;
-        if (e["op"] == "stop") ++stopped;
+    std::set<int> humming;
+    for (auto& e : events("sound")) {
+        if (e["op"] == "play" && e["file"] == "trimmer.mp3") humming.insert(int(e["id"]));
+        if (e["op"] == "stop" && e.contains("id")) humming.erase(int(e["id"]));
     }
-    EXPECT_EQ(started, 3);
-    EXPECT_GE(stopped, 3);
+    EXPECT_TRUE(humming.empty()) << humming.size() << " hum(s) left looping";
 }
 
 // The mid-way line fires on dot 50 itself, unless a line played less than 1.5 s before.
