@@ -28,6 +28,7 @@ const Vec2 kCropGirlPos(552, 32);
 const Vec2 kOutOfSight(100000, 100000);
 constexpr float kPopTime = 0.5f;
 constexpr int kPanelZ = 1000;
+const Color4B kTitleColour(236, 84, 36, 255);
 
 // Factors of the design area (Part of every layout; both are 1 for the 1024 by 768 design size).
 float xFactor() { return My_ScreenSize.width / (My_ScreenSize.width < My_ScreenSize.height ? 768.0f : 1024.0f); }
@@ -56,6 +57,7 @@ bool CompleteScreen::init() {
     title = Label::createWithTTF(QelMultiLanguageString("Awesome"), "arial", 50);
     title->setPosition(512 * xFactor(), 0);
     title->setScale(xFactor(), yFactor());
+    title->setTextColor(kTitleColour);  // warm against the pale sky and the confetti
     addChild(title);
     title->runAction(Spawn::create(ScaleTo::create(kPopTime, mean),
                                    MoveTo::create(kPopTime, {512 * xFactor() + I5_Width, 644 * yFactor()})));
