@@ -7,6 +7,8 @@
 #include "DressupView.h"
 #include "Harvest_Crop_View.h"
 #include "Phase4_HenView.h"
+#include "Phase5_TractorView.h"
+#include "Phase6_HourseView.h"
 #include "SettingPanel.h"
 #include "TomatoView.h"
 #include "engine/io/FileUtils.h"
@@ -154,6 +156,54 @@ TEST_F(InGamePanel, ShareWithoutAPictureHandsNothingToTheHost) {
     EXPECT_EQ(hostCalls("SaveImageAndroidJNI"), 0) << "the null renderer draws nothing";
     EXPECT_FALSE(std::filesystem::exists(engine::FileUtils::instance().writablePath() + "Image_Save.png"));
     EXPECT_TRUE(panel->isVisible());
+}
+
+// The activities still to come: each sets its number, reports itself, and carries its panel at its
+// own z-order with the arrow where it belongs, its home button, and its back key to the map.
+TEST_F(InGamePanel, EveryActivityScreenCarriesItsPanelHomeButtonAndBackKey) {
+    struct Case {
+        engine::Scene* (*scene)();
+        const char* cls;
+        int viewNo;
+        bool reports;
+        engine::WeakRef<SettingPanel>* handle;
+        int z;
+        float arrowX;
+    };
+    const Case cases[] = {
+        {&DressupView::scene, "DressupView", 8, true, &setting1, 100, 10000},
+        {&Harvest_Crop_View::scene, "Harvest_Crop_View", 4, true, &Setting2, 100, 950},
+        {&TomatoView::scene, "TomatoView", 5, false, &setting, 100, 950},
+        {&Phase4_HenView::scene, "Phase4_HenView", 3, true, &setting_3, 10000, 865},
+        {&Phase5_TractorView::scene, "Phase5_TractorView", 6, true, &setting_6, 100, 950},
+        {&Phase6_HourseView::scene, "Phase6_HourseView", 2, true, &setting_2, 10000000, 950},
+    };
+    for (const Case& c : cases) {
+        recordingHost().clear();
+        View_No = 0;
+        Director::instance().replaceScene(c.scene());
+        frames(1);
+        EXPECT_EQ(screenClass(), c.cls);
+        EXPECT_EQ(View_No, c.viewNo) << c.cls;
+        EXPECT_EQ(hostCalls("sendScreen"), c.reports ? 1 : 0) << c.cls;
+        EXPECT_GE(hostCalls("hideMore"), 1) << c.cls;
+        SettingPanel* panel = *c.handle;
+        ASSERT_NE(panel, nullptr) << c.cls;
+        EXPECT_EQ(panel->getLocalZOrder(), c.z) << c.cls;
+        EXPECT_FLOAT_EQ(panel->nextMenu->getPositionX(), c.arrowX) << c.cls;
+        // The screen's own home button; the panel's stays parked far away.
+        auto home = findAll([](engine::Node* n) {
+            return n->getTag() == 1001 && dynamic_cast<engine::MenuItem*>(n) && n->getWorldBoundingBox().getMidX() < 1024;
+        });
+        ASSERT_EQ(home.size(), 1u) << c.cls;
+        wait(3.6);
+        clearTrace();
+        back();
+        auto shown = events("scene");
+        ASSERT_EQ(shown.size(), 1u) << c.cls;
+        EXPECT_EQ(shown[0]["class"], "level_screen");
+        EXPECT_FLOAT_EQ(shown[0]["duration"].get<float>(), 0.5f);
+    }
 }
 
 // --- the screenshot, drawn for real ------------------------------------------------------------
