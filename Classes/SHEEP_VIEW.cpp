@@ -1,6 +1,8 @@
 #include "SHEEP_VIEW.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "SettingPanel.h"
 #include "complated_screen_sheep.h"
@@ -231,7 +233,7 @@ void SHEEP_VIEW::buildFace() {
     eyelid_left = part(kEyelidL);
     eyelid_right = part(kEyelidR);
     nose_ = part(kNose);
-    lips_ = engine::Sprite::create("SHEEP_VIEW_Sheep_" + std::to_string(sheep_level_no) + "_lips.png");
+    lips_ = engine::Sprite::create(lipsPicture(sheep_level_no));
     lips_->setScale(0.5f);
     lips_->setPosition(w / 2 + kLips.x, h / 2 + kLips.y);
     face_->addChild(lips_, kLipsZ);
@@ -457,3 +459,9 @@ void SHEEP_VIEW::sound_APPRECIATION() {
 
 void SHEEP_VIEW::enable_appreciation(float) { appreciation_allowed = true; }
 void SHEEP_VIEW::sheep_particle_enable(float) { particle_allowed = true; }
+
+std::string SHEEP_VIEW::lipsPicture(int sheep) {
+    char name[64];
+    std::snprintf(name, sizeof name, "SHEEP_VIEW_Sheep_%d_lips.png", std::clamp(sheep, 1, 3));
+    return name;
+}

@@ -16,6 +16,8 @@ public:
     static constexpr int kCreatedDots = 501;
     static constexpr int kWoolDots = 106;     // dots 1..106 lie on the wool
     static constexpr int kFinishDots = 104;   // this many shaved finish the sheep
+    // The lips of sheep 1, 2 or 3 ("SHEEP_VIEW_Sheep_%d_lips.png").
+    static std::string lipsPicture(int sheep);
 
     std::string className() const override { return "SHEEP_VIEW"; }
     bool init() override;

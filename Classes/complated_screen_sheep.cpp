@@ -2,6 +2,7 @@
 
 #include "GoogleAnalytics.h"
 #include "MultiLanguage.h"
+#include "SHEEP_VIEW.h"
 #include "SettingPanel.h"
 #include "engine/action/Actions.h"
 #include "engine/particles/ParticleSystem.h"
@@ -176,7 +177,7 @@ void complated_screen_sheep::buildSheep(SheepGroup& g, float scaleX, float scale
     for (const FacePart& p : kFaceParts) part(p);
     g.eyelid_left = part(kEyelidL);
     g.eyelid_right = part(kEyelidR);
-    g.lips = engine::Sprite::create("SHEEP_VIEW_Sheep_" + std::to_string(sheep_level_no) + "_lips.png");
+    g.lips = engine::Sprite::create(SHEEP_VIEW::lipsPicture(sheep_level_no));
     g.lips->setScale(0.5f);
     g.lips->setPosition(w / 2 - 30, h / 2 - 50);
     g.face->addChild(g.lips, 54);

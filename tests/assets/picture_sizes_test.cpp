@@ -24,7 +24,7 @@ struct Size {
 const std::map<std::string, Size>& declaredSizes() {
     static std::map<std::string, Size> sizes = [] {
         std::map<std::string, Size> out;
-        std::string cmd = std::string(PF_BINARY_DIR) + "/assetgen --list-sizes";
+        std::string cmd = std::string(PF_ASSETGEN) + " --list-sizes";
         std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
         if (!pipe) return out;
         char line[512];
@@ -50,7 +50,7 @@ Size sizeOf(const std::string& name) {
 uint8_t alphaAt(const engine::Image& img, int x, int y) { return uint8_t(img.pixel(x, y) & 0xff); }
 
 TEST(PictureSizes, GeneratorDeclaresSizesOfThePicturesScreensLoad) {
-    ASSERT_FALSE(declaredSizes().empty()) << "assetgen --list-sizes printed nothing (is " << PF_BINARY_DIR << "/assetgen built?)";
+    ASSERT_FALSE(declaredSizes().empty()) << "assetgen --list-sizes printed nothing (is " << PF_ASSETGEN << " built?)";
     for (const char* name : {"LEVEL_SCREEN_bg.png", "SHEEP_VIEW_Sheep_Face.png", "hat_open_6.png", "Language_10.png",
                              "Setting_menu.png", "Common_Hand_Indication.png", "General_round.png", "partical03.png"}) {
         EXPECT_GT(sizeOf(name).w, 0) << name << " has no picture recipe";
