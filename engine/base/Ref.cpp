@@ -24,8 +24,9 @@ const std::shared_ptr<bool>& Ref::aliveFlag() {
 }
 
 ReleasePool& ReleasePool::instance() {
-    static ReleasePool pool;
-    return pool;
+    // Never destroyed: objects still waiting at exit stay reachable rather than dropped unreleased.
+    static ReleasePool* pool = new ReleasePool();
+    return *pool;
 }
 
 void ReleasePool::drain() {
