@@ -95,16 +95,33 @@ void headWool(Canvas& c) {
     });
 }
 
+// The shorn body has the fleece's own outline, a little inside it, so wherever the clipper takes
+// the wool off there is sheep underneath. Picture centred on design (570, 360), where the body sits.
 void sheepBody(Canvas& c) {
     double w = c.width(), h = c.height();
-    // Little tail on the right, then the shorn body with short fleece stubble.
-    c.circle(w - 34, h * 0.4, 26, fill(kShornBody));
-    c.ellipse(w / 2, h / 2, w / 2 - 32, h / 2 - 12, fill(kShornBody, 5).shine());
-    for (int i = 0; i < 26; ++i) {
-        // Golden-ratio scatter: even, without visible rows.
-        double u = std::fmod(i * 0.618034, 1.0), v = std::fmod(i * 0.414214 + 0.3, 1.0);
-        double x = w * (0.2 + 0.6 * u), y = h * (0.22 + 0.56 * v);
-        c.curve({{x - 6, y}, {x, y - 5}, {x + 6, y}}, kShornBody.darker(0.15), 3);
+    auto toImage = [&](Pt d) { return Pt{w / 2.0 + d.x - 570, h / 2.0 - (d.y - 120 - 360)}; };
+    cairo_t* cr = c.cr();
+    auto skin = [&](double grow) {
+        cairo_new_path(cr);
+        for (int n = 1; n <= 96; ++n) {
+            Pt p = toImage(kDots[n - 1]);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, p.x, p.y, 34 + grow, 0, 6.2832);
+        }
+    };
+    // Little tail on the right, behind the body.
+    Pt tail = toImage({860, 520});
+    c.circle(tail.x, tail.y, 24, fill(kShornBody));
+    skin(4);
+    cairo_set_source_rgba(cr, kInk.r, kInk.g, kInk.b, 1);
+    cairo_fill(cr);
+    skin(0);
+    cairo_set_source_rgba(cr, kShornBody.r, kShornBody.g, kShornBody.b, 1);
+    cairo_fill(cr);
+    // Short stubble where the fleece was.
+    for (int n = 1; n <= 96; n += 3) {
+        Pt p = toImage(kDots[n - 1]);
+        c.curve({{p.x - 6, p.y}, {p.x, p.y - 5}, {p.x + 6, p.y}}, kShornBody.darker(0.15), 3);
     }
 }
 
@@ -284,7 +301,7 @@ void sheepPictures(std::vector<assetgen::Recipe>& out) {
     out.push_back(picture("SHEEP_VIEW_tree01.png", 260, 340, [](Canvas& c) { tree(c, 130, 335, 330, hex(0x4cae4c), true); }));
     out.push_back(picture("SHEEP_VIEW_tree02.png", 240, 320, [](Canvas& c) { tree(c, 120, 315, 310, hex(0x5cc35a)); }));
     out.push_back(picture("SHEEP_VIEW_gril.png", 220, 420, [](Canvas& c) { girl(c, 110, 414, 404); }));
-    out.push_back(picture("SHEEP_VIEW_Sheep_body.png", 440, 300, sheepBody));
+    out.push_back(picture("SHEEP_VIEW_Sheep_body.png", 720, 460, sheepBody));
     out.push_back(picture("SHEEP_VIEW_body_hair.png", 800, 480, bodyWool));
     out.push_back(picture("SHEEP_VIEW_head_hair.png", 260, 320, headWool));
     out.push_back(picture("SHEEP_VIEW_Sheep_Face.png", kFaceW, kFaceH, sheepFace));
