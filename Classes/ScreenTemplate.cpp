@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GoogleAnalytics.h"
 #include "SettingPanel.h"
 #include "demoClass.h"
 #include "engine/action/ActionInterval.h"
@@ -71,5 +72,18 @@ void commonTail(engine::Layer* layer, engine::WeakRef<SettingPanel>& panelHandle
 }
 
 std::string analyticsName(const std::string& className) { return "Pennyfield_" + className; }
+
+void openShell(engine::Layer* layer, const std::string& className, const ShellSpec& spec) {
+    if (spec.reportsAnalytics) GoogleAnalytics::sendScreen(analyticsName(className));
+    View_No = spec.viewNo;
+    demoClass::QELPromotion_HideMoreButton();
+    demoClass::QELPromotion_ShowHomeScreenPopup(false);
+    layer->setKeypadEnabled(false);
+    for (const char* image : spec.backdrop) {
+        auto* s = engine::Sprite::create(image);
+        s->setPosition(512, 384);
+        layer->addChild(s);
+    }
+}
 
 }  // namespace screen

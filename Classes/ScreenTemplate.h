@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "GameState.h"
 #include "engine/director/Director.h"
@@ -28,6 +29,19 @@ void commonTail(engine::Layer* layer, engine::WeakRef<SettingPanel>& panelHandle
                 engine::MenuItem::Callback home);
 // "Pennyfield_" + class name, as the screens report themselves to analytics.
 std::string analyticsName(const std::string& className);
+
+// What an activity that is not built yet shows: its backdrop under the frame every activity has.
+struct ShellSpec {
+    int viewNo;                         // the activity's View_No
+    bool reportsAnalytics;              // sends "Pennyfield_<class>" at creation
+    std::vector<const char*> backdrop;  // full-screen pictures, back to front
+    engine::WeakRef<SettingPanel>* panel;
+    int panelZ;
+    bool arrowRight;                    // the next arrow sits 120 points further right
+    bool backKindA;                     // back key of kind A (else B)
+};
+// The start of such a screen's creation: analytics, View_No, promotion calls, keypad off, backdrop.
+void openShell(engine::Layer* layer, const std::string& className, const ShellSpec& spec);
 
 }  // namespace screen
 
@@ -71,4 +85,12 @@ protected:
     }
     void backKeyKindA() { screen::backToMap(this, true); }
     void backKeyKindB() { screen::backToMap(this, false); }
+    // The whole creation of a screen whose activity is not built yet.
+    bool initShell(const screen::ShellSpec& spec) {
+        if (!Base::init()) return false;
+        screen::openShell(this, this->className(), spec);
+        commonTail(*spec.panel, spec.panelZ, spec.arrowRight);
+        return true;
+    }
+    void shellBackKey(const screen::ShellSpec& spec) { screen::backToMap(this, spec.backKindA); }
 };
