@@ -30,10 +30,9 @@ constexpr float kPopTime = 0.5f;
 constexpr int kPanelZ = 1000;
 const Color4B kTitleColour(236, 84, 36, 255);
 
-// Factors of the design area (Part of every layout; both are 1 for the 1024 by 768 design size).
-float xFactor() { return My_ScreenSize.width / (My_ScreenSize.width < My_ScreenSize.height ? 768.0f : 1024.0f); }
-float yFactor() { return My_ScreenSize.height / (My_ScreenSize.width > My_ScreenSize.height ? 768.0f : 1024.0f); }
-float meanScale() { return (xFactor() + yFactor()) / 2; }
+const auto xFactor = screen::factorX;
+const auto yFactor = screen::factorY;
+const auto meanScale = screen::factorMean;
 
 // The crop girl 3 holds after the activity `viewNo`, or null when all four girls cheer.
 const char* cropOf(int viewNo) {

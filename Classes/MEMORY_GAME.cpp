@@ -15,11 +15,10 @@ namespace {
 
 using engine::Vec2;
 
-float factorX() { return My_ScreenSize.width / (My_ScreenSize.width < My_ScreenSize.height ? 768.0f : 1024.0f); }
-float factorY() { return My_ScreenSize.height / (My_ScreenSize.width > My_ScreenSize.height ? 768.0f : 1024.0f); }
-float factorMean() { return (factorX() + factorY()) / 2; }
-Vec2 at(float x, float y) { return {x * factorX(), y * factorY()}; }
-Vec2 at(Vec2 p) { return at(p.x, p.y); }
+using screen::at;
+using screen::factorMean;
+using screen::factorX;
+using screen::factorY;
 
 constexpr Vec2 kParked{1000000, 1000000};
 constexpr Vec2 kCardParked{10000, 10000};

@@ -95,11 +95,10 @@ constexpr const char* kNormalLips = "SHEEP_VIEW_Sheep_2_lips.png";
 constexpr const char* kWieredLips = "SHEEP_VIEW_Sheep_3_lips.png";
 
 // Screen factors of the design size.
-float factorX() { return My_ScreenSize.width / (My_ScreenSize.width < My_ScreenSize.height ? 768.0f : 1024.0f); }
-float factorY() { return My_ScreenSize.height / (My_ScreenSize.width > My_ScreenSize.height ? 768.0f : 1024.0f); }
-float factorMean() { return (factorX() + factorY()) / 2; }
-Vec2 at(float x, float y) { return {x * factorX(), y * factorY()}; }
-Vec2 at(Vec2 p) { return at(p.x, p.y); }
+using screen::at;
+using screen::factorMean;
+using screen::factorX;
+using screen::factorY;
 
 std::vector<std::string> blinkFrames(char side) {
     std::vector<std::string> out;

@@ -14,6 +14,15 @@
 
 namespace screen {
 
+// Layout factors: design x and y are multiplied by these (landscape W/1024 and H/768 of
+// My_ScreenSize, portrait W/768 and H/1024), uniform scales by their mean. All 1 for the design size.
+inline float factorX() { return My_ScreenSize.width / (My_ScreenSize.width < My_ScreenSize.height ? 768.0f : 1024.0f); }
+inline float factorY() { return My_ScreenSize.height / (My_ScreenSize.width > My_ScreenSize.height ? 768.0f : 1024.0f); }
+inline float factorMean() { return (factorX() + factorY()) / 2; }
+// A design point in layout points.
+inline engine::Vec2 at(float x, float y) { return {x * factorX(), y * factorY()}; }
+inline engine::Vec2 at(engine::Vec2 p) { return at(p.x, p.y); }
+
 // Applies ScalePixels to a screen layer at once (the map keeps |p| / 100 for negative values).
 void applyScaleNow(engine::Layer* layer, bool mapVariant);
 // Animates a screen layer to a newly arrived ScalePixels (0.5 s), once; does nothing otherwise.

@@ -11,10 +11,10 @@ namespace {
 
 using engine::Vec2;
 
-float factorX() { return My_ScreenSize.width / (My_ScreenSize.width < My_ScreenSize.height ? 768.0f : 1024.0f); }
-float factorY() { return My_ScreenSize.height / (My_ScreenSize.width > My_ScreenSize.height ? 768.0f : 1024.0f); }
-float factorMean() { return (factorX() + factorY()) / 2; }
-Vec2 at(float x, float y) { return {x * factorX(), y * factorY()}; }
+using screen::at;
+using screen::factorMean;
+using screen::factorX;
+using screen::factorY;
 
 // The three sheep: each a full-screen group layer, scaled (mirrored for the second) and moved.
 struct GroupPlace {
