@@ -2,6 +2,8 @@
 // timers. Update (input, timers, actions) and render submit, on the null and the GLES2 renderer.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <GLES2/gl2.h>
 
 #include <memory>
@@ -30,13 +32,7 @@ struct Busy {
 // Sprites in groups of one picture (as a screen built from one background, then its props, is),
 // each with a looping action; 200 of them also run a timer.
 Busy build(Renderer& r) {
-    std::vector<std::shared_ptr<Texture>> pictures;
-    for (int i = 0; i < kImages; ++i) {
-        Image img(48 + i, 40 + i);
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, uint8_t(i * 6), uint8_t(x * 4), uint8_t(y * 4), 220);
-        pictures.push_back(r.createTexture(img, "picture " + std::to_string(i)));
-    }
+    auto pictures = bench::makePictures(r, kImages);
     Busy b;
     b.scene = Scene::create();
     b.scene->retain();
@@ -96,15 +92,8 @@ void runFrame(benchmark::State& state, std::unique_ptr<Renderer> renderer, bool 
 void BM_FrameUpdate(benchmark::State& state) { runFrame(state, createNullRenderer(), true); }
 void BM_FrameUpdateAndSubmitNull(benchmark::State& state) { runFrame(state, createNullRenderer(), false); }
 void BM_FrameUpdateAndSubmitGLES2(benchmark::State& state) {
-    if (!GLContext::sharedOffscreen()) {
-        state.SkipWithError("no offscreen GLES2 context");
-        return;
-    }
-    auto r = createGLES2Renderer();
-    if (!r) {
-        state.SkipWithError("GLES2 renderer did not build");
-        return;
-    }
+    auto r = bench::offscreenGLES2(state);
+    if (!r) return;
     runFrame(state, std::move(r), false);
 }
 

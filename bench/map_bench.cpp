@@ -3,6 +3,8 @@
 // one frame's render submit on the GLES2 backend (offscreen llvmpipe context).
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <GLES2/gl2.h>
 
 #include "GameState.h"
@@ -88,15 +90,8 @@ void BM_MapUpdate(benchmark::State& state) {
 }
 
 void BM_MapRenderSubmitGLES2(benchmark::State& state) {
-    if (!GLContext::sharedOffscreen()) {
-        state.SkipWithError("no offscreen GLES2 context");
-        return;
-    }
-    auto r = createGLES2Renderer();
-    if (!r) {
-        state.SkipWithError("GLES2 renderer did not build");
-        return;
-    }
+    auto r = bench::offscreenGLES2(state);
+    if (!r) return;
     setUp(std::move(r));
     Director& d = Director::instance();
     d.setDrawingEnabled(false);

@@ -2,6 +2,8 @@
 // on the GLES2 backend (offscreen llvmpipe context) and on the null backend.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <GLES2/gl2.h>
 
 #include <memory>
@@ -22,13 +24,7 @@ constexpr int kSprites = 1000, kImages = 40;
 // A scene of kSprites sprites spread over the design, their pictures taken in a scattered order
 // (`grouped` puts sprites of one picture next to each other, as an atlas-friendly screen would).
 Scene* buildScene(Renderer& r, bool grouped) {
-    std::vector<std::shared_ptr<Texture>> pictures;
-    for (int i = 0; i < kImages; ++i) {
-        Image img(48 + i, 40 + i);
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, uint8_t(i * 6), uint8_t(x * 4), uint8_t(y * 4), 200);
-        pictures.push_back(r.createTexture(img, "picture " + std::to_string(i)));
-    }
+    auto pictures = bench::makePictures(r, kImages);
     Scene* scene = Scene::create();
     for (int i = 0; i < kSprites; ++i) {
         int pic = grouped ? i * kImages / kSprites : (i * 7) % kImages;
@@ -72,15 +68,8 @@ void runSubmit(benchmark::State& state, std::unique_ptr<Renderer> renderer, bool
 }
 
 void BM_RenderSubmitGLES2(benchmark::State& state) {
-    if (!GLContext::sharedOffscreen()) {
-        state.SkipWithError("no offscreen GLES2 context");
-        return;
-    }
-    auto r = createGLES2Renderer();
-    if (!r) {
-        state.SkipWithError("GLES2 renderer did not build");
-        return;
-    }
+    auto r = bench::offscreenGLES2(state);
+    if (!r) return;
     runSubmit(state, std::move(r), state.range(0) != 0);
 }
 
