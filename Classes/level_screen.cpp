@@ -423,6 +423,8 @@ void level_screen::onKeyBack() {
         if (LanguageSelection* chooser = lang_level) removeChild(chooser);
         lang_level = nullptr;
         isopen_multi_lang = 0;
+        // The chooser is gone, so its flag goes too (the main menu's panel obeys it).
+        isMultiLanguagePopupOpen = false;
         return;
     }
     setKeypadEnabled(false);

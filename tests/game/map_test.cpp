@@ -240,6 +240,7 @@ TEST_F(Map, LanguageButtonOpensOneChooserThatCoversTheMapUntilTheBackKey) {
     frames(1);
     EXPECT_FALSE(lang_level);
     EXPECT_EQ(isopen_multi_lang, 0);
+    EXPECT_FALSE(isMultiLanguagePopupOpen) << "left set, the main menu's gear panel would ignore every tap";
     EXPECT_EQ(hostCalls("showMore"), 1);
     EXPECT_EQ(screenClass(), "level_screen") << "the map stays";
     EXPECT_TRUE(events("scene").empty());
