@@ -83,7 +83,9 @@ TEST_F(ActionsTest, RepeatedSoundActionPlaysAndCutsItsFileEachTime) {
         EXPECT_FALSE(plays[i].loop);
         EXPECT_EQ(stops[i].id, plays[i].id) << "each stop cuts the play before it";
         EXPECT_NEAR(double(stopAt[i] - playAt[i]), 1200.0, 17.0);
-        if (i > 0) EXPECT_GE(playAt[i], stopAt[i - 1]);
+        if (i > 0) {
+            EXPECT_GE(playAt[i], stopAt[i - 1]);
+        }
     }
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }

@@ -10,12 +10,6 @@ namespace {
 
 using gametest::GameFixture;
 
-std::vector<std::string> methods(const std::vector<host::HostCallRecord>& calls) {
-    std::vector<std::string> out;
-    for (auto& c : calls) out.push_back(c.method);
-    return out;
-}
-
 struct SizeCase {
     int w, h;
     bool iphone, iphone5;

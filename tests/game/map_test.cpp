@@ -50,8 +50,12 @@ TEST_F(Map, AFingerThatMovesTenPointsStillTapsElevenMakeADrag) {
         frames(1);
         bool opened = !scenesShown().empty();
         EXPECT_EQ(opened, c.opens) << "moved " << c.dx;
-        if (opened) EXPECT_EQ(scenesShown().front(), "Phase4_HenView") << "moved " << c.dx;
-        if (!c.opens) EXPECT_TRUE(map->isTouch) << "the end of a drag makes the next touch a tap again";
+        if (opened) {
+            EXPECT_EQ(scenesShown().front(), "Phase4_HenView") << "moved " << c.dx;
+        }
+        if (!c.opens) {
+            EXPECT_TRUE(map->isTouch) << "the end of a drag makes the next touch a tap again";
+        }
     }
 }
 

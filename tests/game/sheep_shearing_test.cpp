@@ -169,7 +169,9 @@ TEST_F(SheepShearing, TheThirdSheepLeadsToTheCompletionScreenWithoutTheAnotherSh
         wait(2.9);
         EXPECT_EQ(screenClass(), "SHEEP_VIEW");
         wait(0.2);
-        if (sheep == 3) EXPECT_EQ(screenClass(), "complated_screen_sheep");
+        if (sheep == 3) {
+            EXPECT_EQ(screenClass(), "complated_screen_sheep");
+        }
     }
 }
 

@@ -15,7 +15,7 @@ const Color kPath = hex(0xe8c98f);
 Pt mapPt(double x, double y) { return {x, 768 - y}; }
 
 void mapBackground(Canvas& c) {
-    double w = c.width(), h = c.height();
+    double w = c.width();
     c.clear(hex(0x7ccf5a));
     // A strip of sky and far hills at the top edge.
     c.verticalGradient(0, 120, hex(0x7fcfff), hex(0xd6f1ff));
@@ -201,7 +201,7 @@ void mapPictures(std::vector<assetgen::Recipe>& out) {
     out.push_back(picture("LEVEL_SCREEN_tomato_plant.png", 34, 44, tomatoBush));
     out.push_back(picture("LEVEL_SCREEN_basket.png", 100, 70, [](Canvas& c) {
         c.polygon({{6, 14}, {94, 14}, {80, 66}, {20, 66}}, fill(hex(0xc98b52), 4));
-        for (int i = 1; i < 5; ++i) c.line({{6 + i * 17.6, 16}, {20 + i * 12, 64}}, hex(0x8b5a2b), 3);
+        for (int i = 1; i < 5; ++i) c.line({{6 + i * 17.6, 16}, {20 + i * 12.0, 64}}, hex(0x8b5a2b), 3);
     }));
     out.push_back(picture("LEVEL_SCREEN_tomato.png", 36, 36, [](Canvas& c) {
         c.circle(18, 20, 14, fill(hex(0xe53935), 3).shine());
