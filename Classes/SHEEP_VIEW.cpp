@@ -69,18 +69,6 @@ constexpr FacePart kEarR{"SHEEP_VIEW_Sheep_ear_R.png", 40, 20, 30, false, true};
 constexpr Vec2 kLips{-30, -50};
 constexpr int kLipsZ = 54;
 
-// Legs relative to the body's position.
-struct Leg {
-    const char* image;
-    float dx, dy;
-    int z;
-};
-constexpr Leg kLegs[4] = {
-    {"SHEEP_VIEW_Sheep_front_lag_L.png", -138, -116, 1},
-    {"SHEEP_VIEW_Sheep_front_lag_R.png", -80, -144, 2},
-    {"SHEEP_VIEW_Sheep_behind_lag_L.png", 74, -150, 1},
-    {"SHEEP_VIEW_Sheep_behind_lag_R.png", 142, -150, 2},
-};
 
 constexpr Vec2 kBodyPos{570, 360};
 constexpr Vec2 kBodyWoolPos{620, 420};
@@ -100,11 +88,6 @@ using screen::factorMean;
 using screen::factorX;
 using screen::factorY;
 
-std::vector<std::string> blinkFrames(char side) {
-    std::vector<std::string> out;
-    for (int k : {1, 2, 3, 2, 1, 0}) out.push_back(std::string("SHEEP_VIEW_eye_") + side + "_" + std::to_string(k) + ".png");
-    return out;
-}
 
 engine::Action* forever(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b) {
     return engine::RepeatForever::create(engine::Sequence::create(a, b));
@@ -183,7 +166,7 @@ void SHEEP_VIEW::buildDecoration() {
     addChild(body_);
 
     for (size_t i = 0; i < legs_.size(); ++i) {
-        const Leg& leg = kLegs[i];
+        const SheepLeg& leg = kLegs[i];
         auto* s = engine::Sprite::create(leg.image);
         s->setScale(factorMean());
         s->setPosition(body_->getPositionX() + leg.dx * sx, body_->getPositionY() + leg.dy * sy);
@@ -458,6 +441,12 @@ void SHEEP_VIEW::sound_APPRECIATION() {
 
 void SHEEP_VIEW::enable_appreciation(float) { appreciation_allowed = true; }
 void SHEEP_VIEW::sheep_particle_enable(float) { particle_allowed = true; }
+
+std::vector<std::string> SHEEP_VIEW::blinkFrames(char side) {
+    std::vector<std::string> out;
+    for (int k : {1, 2, 3, 2, 1, 0}) out.push_back(std::string("SHEEP_VIEW_eye_") + side + "_" + std::to_string(k) + ".png");
+    return out;
+}
 
 std::string SHEEP_VIEW::lipsPicture(int sheep) {
     char name[64];

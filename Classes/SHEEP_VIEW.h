@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "ScreenTemplate.h"
 #include "engine/particles/ParticleSystem.h"
@@ -18,6 +20,20 @@ public:
     static constexpr int kFinishDots = 104;   // this many shaved finish the sheep
     // The lips of sheep 1, 2 or 3 ("SHEEP_VIEW_Sheep_%d_lips.png").
     static std::string lipsPicture(int sheep);
+    // The eyelid's blink frames of side 'L' or 'R': closing, then open again.
+    static std::vector<std::string> blinkFrames(char side);
+    // The four legs, placed from the body's position (the completion screen's sheep stand the same way).
+    struct SheepLeg {
+        const char* image;
+        float dx, dy;
+        int z;
+    };
+    static constexpr SheepLeg kLegs[4] = {
+        {"SHEEP_VIEW_Sheep_front_lag_L.png", -138, -116, 1},
+        {"SHEEP_VIEW_Sheep_front_lag_R.png", -80, -144, 2},
+        {"SHEEP_VIEW_Sheep_behind_lag_L.png", 74, -150, 1},
+        {"SHEEP_VIEW_Sheep_behind_lag_R.png", 142, -150, 2},
+    };
 
     std::string className() const override { return "SHEEP_VIEW"; }
     bool init() override;

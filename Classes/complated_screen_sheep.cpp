@@ -43,27 +43,11 @@ constexpr FacePart kFaceParts[] = {
 constexpr FacePart kEyelidL{"SHEEP_VIEW_eye_L_0.png", -62, 88, 60, true};
 constexpr FacePart kEyelidR{"SHEEP_VIEW_eye_R_0.png", 37, 73, 60, true};
 
-struct Leg {
-    const char* image;
-    float dx, dy;
-    int z;
-};
-constexpr Leg kLegs[4] = {
-    {"SHEEP_VIEW_Sheep_front_lag_L.png", -138, -116, 1},
-    {"SHEEP_VIEW_Sheep_front_lag_R.png", -80, -144, 2},
-    {"SHEEP_VIEW_Sheep_behind_lag_L.png", 74, -150, 1},
-    {"SHEEP_VIEW_Sheep_behind_lag_R.png", 142, -150, 2},
-};
 
 constexpr Vec2 kBodyPos{570, 440};
 constexpr Vec2 kFacePos{400, 456};
 constexpr int kGroundPictures = 30;
 
-std::vector<std::string> blinkFrames(char side) {
-    std::vector<std::string> out;
-    for (int k : {1, 2, 3, 2, 1, 0}) out.push_back(std::string("SHEEP_VIEW_eye_") + side + "_" + std::to_string(k) + ".png");
-    return out;
-}
 
 // A uniform random number in [0, 1).
 float unit() { return float(double(arc4random()) / 4294967296.0); }
@@ -159,7 +143,7 @@ void complated_screen_sheep::buildSheep(SheepGroup& g, float scaleX, float scale
     g.face->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::RotateTo::create(2, 3), engine::RotateTo::create(2, -6))));
 
-    for (const Leg& leg : kLegs) {
+    for (const SHEEP_VIEW::SheepLeg& leg : SHEEP_VIEW::kLegs) {
         auto* sprite = engine::Sprite::create(leg.image);
         sprite->setScale(s);
         sprite->setPosition(body->getPositionX() + leg.dx * sx, body->getPositionY() + leg.dy * sy);
@@ -186,8 +170,8 @@ void complated_screen_sheep::buildSheep(SheepGroup& g, float scaleX, float scale
 
 void complated_screen_sheep::blink(SheepGroup& g) {
     if (!g.eyelid_left) return;
-    g.eyelid_left->runAction(engine::Animate::create(blinkFrames('L'), 0.05f, false));
-    g.eyelid_right->runAction(engine::Animate::create(blinkFrames('R'), 0.05f, false));
+    g.eyelid_left->runAction(engine::Animate::create(SHEEP_VIEW::blinkFrames('L'), 0.05f, false));
+    g.eyelid_right->runAction(engine::Animate::create(SHEEP_VIEW::blinkFrames('R'), 0.05f, false));
 }
 
 void complated_screen_sheep::sheep_Eye_close(float) { blink(sheep_[0]); }
