@@ -47,27 +47,33 @@ constexpr Pt kDots[106] = {
     {390.08, 565.58}, {370.14, 584.55}, {346.14, 570.61}, {313.23, 573.61},
 };
 
-// Fleece drawn as one outlined union of puffs, one puff per dot, so every dot sits on wool.
-// `toImage` maps a design point to the picture.
-template <class Map>
-void fleece(Canvas& c, int first, int last, double r, Map toImage) {
+// One outlined union of circles, one per dot (dots first..last, the dot's n picks its radius),
+// filled with `colour`. `toImage` maps a design point to the picture.
+template <class Map, class Radius>
+void dotUnion(Canvas& c, int first, int last, Map toImage, Radius radius, const Color& colour) {
     cairo_t* cr = c.cr();
-    auto puffs = [&](double grow) {
+    auto circles = [&](double grow) {
         cairo_new_path(cr);
         for (int n = first; n <= last; ++n) {
             Pt d = kDots[n - 1];
             Pt p = toImage({d.x, d.y - 120});
-            double rr = r * (0.9 + 0.2 * std::sin(n * 2.3)) + grow;
             cairo_new_sub_path(cr);
-            cairo_arc(cr, p.x, p.y, rr, 0, 6.2832);
+            cairo_arc(cr, p.x, p.y, radius(n) + grow, 0, 6.2832);
         }
     };
-    puffs(3);
+    circles(3);
     cairo_set_source_rgba(cr, kInk.r, kInk.g, kInk.b, 1);
     cairo_fill(cr);
-    puffs(0);
-    cairo_set_source_rgba(cr, kWool.r, kWool.g, kWool.b, 1);
+    circles(0);
+    cairo_set_source_rgba(cr, colour.r, colour.g, colour.b, 1);
     cairo_fill(cr);
+}
+
+// Fleece: a puff round every dot, so every dot sits on wool.
+template <class Map>
+void fleece(Canvas& c, int first, int last, double r, Map toImage) {
+    dotUnion(c, first, last, toImage, [r](int n) { return r * (0.9 + 0.2 * std::sin(n * 2.3)); }, kWool);
+    cairo_t* cr = c.cr();
     // Curls and a soft grey shade on the lower half of each puff.
     for (int n = first; n <= last; ++n) {
         Pt d = kDots[n - 1];
@@ -99,28 +105,14 @@ void headWool(Canvas& c) {
 // the wool off there is sheep underneath. Picture centred on design (570, 360), where the body sits.
 void sheepBody(Canvas& c) {
     double w = c.width(), h = c.height();
-    auto toImage = [&](Pt d) { return Pt{w / 2.0 + d.x - 570, h / 2.0 - (d.y - 120 - 360)}; };
-    cairo_t* cr = c.cr();
-    auto skin = [&](double grow) {
-        cairo_new_path(cr);
-        for (int n = 1; n <= 96; ++n) {
-            Pt p = toImage(kDots[n - 1]);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, p.x, p.y, 34 + grow, 0, 6.2832);
-        }
-    };
+    auto toImage = [&](Pt d) { return Pt{w / 2.0 + d.x - 570, h / 2.0 - (d.y - 360)}; };
     // Little tail on the right, behind the body.
-    Pt tail = toImage({860, 520});
+    Pt tail = toImage({860, 400});
     c.circle(tail.x, tail.y, 24, fill(kShornBody));
-    skin(4);
-    cairo_set_source_rgba(cr, kInk.r, kInk.g, kInk.b, 1);
-    cairo_fill(cr);
-    skin(0);
-    cairo_set_source_rgba(cr, kShornBody.r, kShornBody.g, kShornBody.b, 1);
-    cairo_fill(cr);
+    dotUnion(c, 1, 96, toImage, [](int) { return 34.0; }, kShornBody);
     // Short stubble where the fleece was.
     for (int n = 1; n <= 96; n += 3) {
-        Pt p = toImage(kDots[n - 1]);
+        Pt p = toImage({kDots[n - 1].x, kDots[n - 1].y - 120});
         c.curve({{p.x - 6, p.y}, {p.x, p.y - 5}, {p.x + 6, p.y}}, kShornBody.darker(0.15), 3);
     }
 }
