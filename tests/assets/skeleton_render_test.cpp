@@ -53,13 +53,8 @@ const Sample kSamples[] = {
 class SkeletonRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto r = makeGL();
-        if (!r) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
+        if (!directorOnGL(kW, kH)) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
         Director& d = Director::instance();
-        d.reset();
-        d.setRenderer(std::move(r));
-        d.setFrameSize(kW, kH);
-        d.setDesignResolutionSize(kW, kH);
         d.setClearColor({kSky.r / 255.0f, kSky.g / 255.0f, kSky.b / 255.0f, 1});
         auto& fu = FileUtils::instance();
         std::string dir = PF_ASSETS_DIR;

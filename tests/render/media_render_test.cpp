@@ -24,14 +24,8 @@ namespace {
 class MediaRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto r = makeGL();
-        if (!r) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
+        if (!directorOnGL(100, 100)) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
         Director& d = Director::instance();
-        d.reset();
-        d.setRenderer(std::move(r));
-        d.setFrameSize(100, 100);
-        d.setDesignResolutionSize(100, 100);
-        d.setClearColor({0, 0, 0, 1});
         auto& fu = FileUtils::instance();
         std::string dir = std::string(PF_TEST_DATA) + "/skeleton";
         if (std::find(fu.searchPaths().begin(), fu.searchPaths().end(), dir) == fu.searchPaths().end())

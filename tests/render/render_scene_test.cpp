@@ -20,14 +20,8 @@ namespace {
 class RenderScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto r = makeGL();
-        if (!r) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
+        if (!directorOnGL(100, 100)) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
         Director& d = Director::instance();
-        d.reset();
-        d.setRenderer(std::move(r));
-        d.setFrameSize(100, 100);
-        d.setDesignResolutionSize(100, 100);
-        d.setClearColor({0, 0, 0, 1});
         scene_ = Scene::create();
         d.runWithScene(scene_);
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/director/Director.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -25,6 +26,20 @@ inline std::unique_ptr<Renderer> makeGL() {
 #define PF_REQUIRE_GL(var)                                                   \
     auto var = ::rtest::makeGL();                                            \
     if (!var) GTEST_SKIP() << "no offscreen GLES2 context on this machine"
+
+// Resets the director onto a GLES2 renderer with a w×h frame and design, cleared to black.
+// False when no context can be made (the caller skips).
+inline bool directorOnGL(int w, int h) {
+    auto r = makeGL();
+    if (!r) return false;
+    Director& d = Director::instance();
+    d.reset();
+    d.setRenderer(std::move(r));
+    d.setFrameSize(w, h);
+    d.setDesignResolutionSize(float(w), float(h));
+    d.setClearColor({0, 0, 0, 1});
+    return true;
+}
 
 // A quad covering `r` (design space) with premultiplied colour `c` and the whole texture (v down).
 inline Quad rectQuad(const Rect& r, Color4B c = {255, 255, 255, 255}) {
