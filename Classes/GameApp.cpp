@@ -7,6 +7,7 @@
 #include "SplashScreen.h"
 #include "demoClass.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Notifications.h"
 #include "engine/director/Director.h"
 
 #ifndef PENNYFIELD_GA_TRACKING_ID
@@ -66,6 +67,7 @@ void GameApp::surfaceCreated(int width, int height) {
     if (launched_) {
         // The host re-created its drawing context: only the drawing state is rebuilt.
         dir.getRenderer().invalidateDeviceState();
+        engine::postNotification("event_come_to_foreground");
         return;
     }
     launched_ = true;

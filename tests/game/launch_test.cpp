@@ -4,6 +4,7 @@
 
 #include "GameApp.h"
 #include "MultiLanguage.h"
+#include "engine/base/Notifications.h"
 #include "game_fixture.h"
 
 namespace {
@@ -160,7 +161,11 @@ TEST_F(GameFixture, RecreatedSurfaceKeepsGameAndMusic) {
     engine::Scene* before = scene();
     size_t calls = recordingHost().calls().size();
     auto musicBefore = events("music").size();
+    int comeBacks = 0;
+    int observer = engine::addObserver("event_come_to_foreground", [&] { ++comeBacks; });
     session->app().surfaceCreated(1024, 768);
+    engine::removeObserver(observer);
+    EXPECT_EQ(comeBacks, 1);
     frames(2);
     EXPECT_EQ(scene(), before);
     EXPECT_EQ(events("music").size(), musicBefore);
