@@ -66,7 +66,7 @@ void GameApp::surfaceCreated(int width, int height) {
     auto& dir = engine::Director::instance();
     if (launched_) {
         // The host re-created its drawing context: only the drawing state is rebuilt.
-        dir.getRenderer().invalidateDeviceState();
+        dir.restoreDeviceState();
         engine::postNotification("event_come_to_foreground");
         return;
     }

@@ -63,6 +63,11 @@ void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
     renderer_ = std::move(renderer);
 }
 
+void Director::restoreDeviceState() {
+    renderer_->invalidateDeviceState();
+    textureCache_->restoreLostTextures();
+}
+
 void Director::setFrameSize(int width, int height) { frameSize_ = {float(width), float(height)}; }
 
 void Director::setDesignResolutionSize(float width, float height) { designSize_ = {width, height}; }

@@ -34,6 +34,9 @@ public:
     // The backend in use; a null renderer until a host sets one.
     Renderer& getRenderer() { return *renderer_; }
     void setRenderer(std::unique_ptr<Renderer> renderer);
+    // The host re-created its drawing surface: rebuilds the renderer's device state and reloads
+    // every cached picture the old context took with it.
+    void restoreDeviceState();
 
     // --- geometry ---------------------------------------------------------------------------
     // The drawing surface in pixels.

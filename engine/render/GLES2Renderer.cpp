@@ -138,13 +138,7 @@ public:
             pixels = &premultiplied;
         }
         flush();
-        GLuint tex = 0;
-        glGenTextures(1, &tex);
-        bindTexture(tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels->data());
-        setSampling();
-        auto t = std::make_shared<GLTexture>(image.width(), image.height(), tex, false, token());
+        auto t = std::make_shared<GLTexture>(image.width(), image.height(), upload(*pixels), false, token());
         t->setName(name);
         return t;
     }
@@ -158,26 +152,7 @@ public:
         if (!sizeFits(width, height, name)) return nullptr;
         flush();
         GLuint tex = 0, fbo = 0;
-        glGenTextures(1, &tex);
-        bindTexture(tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        setSampling();
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        if (status == GL_FRAMEBUFFER_COMPLETE) {
-            setScissor(std::nullopt);
-            glClearColor(0, 0, 0, 0);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, boundFbo_);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            log("renderer: %s is not drawable (framebuffer status 0x%x)", name.c_str(), unsigned(status));
-            glDeleteFramebuffers(1, &fbo);
-            glDeleteTextures(1, &tex);
-            return nullptr;
-        }
+        if (!makeTargetStorage(width, height, name, tex, fbo)) return nullptr;
         auto t = std::make_shared<GLTexture>(width, height, tex, true, token());
         t->framebuffer = fbo;
         t->setName(name);
@@ -198,6 +173,11 @@ public:
 
     void invalidateDeviceState() override {
         flush();
+        // Which textures went with a lost context? Asked before anything new is made in the current
+        // one, so a fresh object cannot answer for an old name.
+        std::vector<GLTexture*> lost;
+        for (BackendTexture* t : token()->live)
+            if (!t->handle() || !glIsTexture(t->handle())) lost.push_back(static_cast<GLTexture*>(t));
         // The old names may belong to a lost context; delete only what the current one still knows.
         if (program_ && glIsProgram(program_)) glDeleteProgram(program_);
         if (white_ && glIsTexture(white_)) glDeleteTextures(1, &white_);
@@ -206,7 +186,39 @@ public:
         program_ = white_ = vbo_ = ibo_ = 0;
         bumpGeneration();
         if (!buildDeviceState()) log("renderer: cannot rebuild the drawing state");
+        // Survivors belong to the rebuilt device; lost targets get blank storage, lost pictures wait.
+        for (BackendTexture* t : token()->live) t->rebind(t->handle(), t->framebuffer);
+        for (GLTexture* t : lost) {
+            GLuint tex = 0, fbo = 0;
+            if (t->isRenderTarget() && makeTargetStorage(t->width(), t->height(), t->name(), tex, fbo)) {
+                t->rebind(tex, fbo);
+                t->lost = false;
+            } else {
+                t->rebind(0, 0);
+                t->lost = true;
+            }
+        }
         bindSurface(currentSurface());
+    }
+
+    bool isTextureLost(const Texture& texture) const override {
+        auto* own = dynamic_cast<const BackendTexture*>(&texture);
+        return own && own->madeWith(token().get()) && own->lost;
+    }
+
+    bool restoreTexture(Texture& texture, const Image& image) override {
+        auto* own = dynamic_cast<BackendTexture*>(&texture);
+        if (!own || !own->madeWith(token().get()) || !own->lost) return false;
+        if (image.width() != own->width() || image.height() != own->height()) {
+            log("renderer: cannot restore '%s' from a %dx%d picture", own->name().c_str(), image.width(), image.height());
+            return false;
+        }
+        Image premultiplied = image;
+        if (!premultiplied.premultiplied()) premultiplied.premultiply();
+        flush();
+        own->rebind(upload(premultiplied), 0);
+        own->lost = false;
+        return true;
     }
 
     bool drawsPixels() const override { return true; }
@@ -259,6 +271,42 @@ private:
         log("renderer: '%s' is %dx%d, larger than the %d pixels a texture may have", name.c_str(), w, h,
             maxTextureSize_);
         return false;
+    }
+    // A new texture holding premultiplied pixels.
+    GLuint upload(const Image& pixels) {
+        GLuint tex = 0;
+        glGenTextures(1, &tex);
+        bindTexture(tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels.width(), pixels.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        setSampling();
+        return tex;
+    }
+    // A texture with a framebuffer drawing into it, cleared to transparent. False (nothing kept) when
+    // the driver cannot draw into it.
+    bool makeTargetStorage(int width, int height, const std::string& name, GLuint& tex, GLuint& fbo) {
+        glGenTextures(1, &tex);
+        bindTexture(tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        setSampling();
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status == GL_FRAMEBUFFER_COMPLETE) {
+            setScissor(std::nullopt);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, boundFbo_);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            log("renderer: %s is not drawable (framebuffer status 0x%x)", name.c_str(), unsigned(status));
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteTextures(1, &tex);
+            tex = fbo = 0;
+            return false;
+        }
+        return true;
     }
     static bool validFactor(uint32_t f) { return f == gl::ZERO || f == gl::ONE || (f >= 0x0300 && f <= 0x0308); }
     static void setSampling() {

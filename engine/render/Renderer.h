@@ -58,8 +58,14 @@ public:
     // False when the backend has no pixels (null renderer).
     virtual bool readPixels(Image& out) = 0;
 
-    // Rebuilds shaders and cached GL state after the host re-created its drawing surface.
+    // Rebuilds shaders and cached GL state after the host re-created its drawing surface. Textures
+    // that survived keep drawing; render targets lost with an old context come back blank; pictures
+    // lost with it draw nothing until restoreTexture() gives them their pixels again.
     virtual void invalidateDeviceState() = 0;
+    // True for a picture whose pixels were lost with the old context.
+    virtual bool isTextureLost(const Texture& texture) const { return false; }
+    // Uploads `image` (of the texture's size) into a lost texture, which then draws again.
+    virtual bool restoreTexture(Texture& texture, const Image& image) { return false; }
 
     virtual RenderStats stats() const = 0;
     // True for backends that really draw (pixel tests skip otherwise).

@@ -27,8 +27,32 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
 std::shared_ptr<Texture> TextureCache::addImage(const Image& image, const std::string& key) {
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     std::shared_ptr<Texture> tex = renderer_ ? renderer_->createTexture(image, key) : nullptr;
-    if (tex) textures_.emplace(key, tex);
+    if (tex) {
+        textures_.emplace(key, tex);
+        memoryImages_[key] = image;
+    }
     return tex;
+}
+
+size_t TextureCache::restoreLostTextures() {
+    if (!renderer_) return 0;
+    size_t failed = 0;
+    for (auto& [key, tex] : textures_) {
+        if (!renderer_->isTextureLost(*tex)) continue;
+        bool ok = false;
+        if (auto mem = memoryImages_.find(key); mem != memoryImages_.end()) {
+            ok = renderer_->restoreTexture(*tex, mem->second);
+        } else {
+            std::string path = FileUtils::instance().fullPath(key);
+            Image image = path.empty() ? Image() : Image::load(path);
+            ok = image.valid() && renderer_->restoreTexture(*tex, image);
+        }
+        if (!ok) {
+            log("texture: '%s' could not be restored after the drawing context was lost", key.c_str());
+            ++failed;
+        }
+    }
+    return failed;
 }
 
 std::shared_ptr<Texture> TextureCache::getTexture(const std::string& file) const {
@@ -38,15 +62,17 @@ std::shared_ptr<Texture> TextureCache::getTexture(const std::string& file) const
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.use_count() == 1)
+        if (it->second.use_count() == 1) {
+            memoryImages_.erase(it->first);
             it = textures_.erase(it);
-        else
+        } else
             ++it;
     }
 }
 
 void TextureCache::removeAll() {
     textures_.clear();
+    memoryImages_.clear();
     missing_.clear();
 }
 
@@ -58,6 +84,7 @@ size_t TextureCache::bytes() const {
 
 void TextureCache::setRenderer(Renderer* renderer) {
     textures_.clear();
+    memoryImages_.clear();
     renderer_ = renderer;
 }
 

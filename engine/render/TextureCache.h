@@ -23,6 +23,9 @@ public:
     std::shared_ptr<Texture> getTexture(const std::string& file) const;
     // Drops every texture nobody else holds.
     void removeUnusedTextures();
+    // After the drawing context was lost: reloads every lost picture from its file into the same
+    // texture, so the sprites that hold it draw again. Returns how many could not be restored.
+    size_t restoreLostTextures();
     void removeAll();
     size_t textureCount() const { return textures_.size(); }
     size_t bytes() const;
@@ -33,6 +36,7 @@ public:
 private:
     Renderer* renderer_;
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+    std::unordered_map<std::string, Image> memoryImages_;  // pictures made in memory, kept to restore them
     std::unordered_set<std::string> missing_;
 };
 

@@ -72,7 +72,8 @@ void Label::relayout() {
 
 void Label::draw(Renderer& renderer, const Affine& world) {
     if (!raster_.valid()) return;
-    if (textureDirty_ || textureOwner_ != &renderer || !texture_) {
+    // A texture lost with the drawing context is made again from the text picture kept.
+    if (textureDirty_ || textureOwner_ != &renderer || !texture_ || renderer.isTextureLost(*texture_)) {
         texture_ = renderer.createTexture(raster_, "label \"" + text_.substr(0, 24) + "\"");
         textureOwner_ = &renderer;
         textureDirty_ = false;

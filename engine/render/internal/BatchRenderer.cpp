@@ -10,9 +10,13 @@ namespace engine::render_internal {
 BackendTexture::BackendTexture(int w, int h, uint32_t handle, bool target, std::shared_ptr<DeviceToken> token)
     : Texture(w, h, handle, target), token_(std::move(token)), generation_(token_->generation) {
     token_->liveBytes += bytes();
+    token_->live.push_back(this);
 }
 
-BackendTexture::~BackendTexture() { token_->liveBytes -= bytes(); }
+BackendTexture::~BackendTexture() {
+    token_->liveBytes -= bytes();
+    std::erase(token_->live, this);
+}
 
 void BackendTexture::release() {
     if (!token_->alive) return;
@@ -127,7 +131,7 @@ bool BatchRenderer::prepare(const Texture* texture, const BlendFunc& blend, size
         *own = batchTexture_;
     } else if (texture) {
         *own = ownTexture(texture);
-        if (!*own) return false;
+        if (!*own || (*own)->lost) return false;
         // Drawing a render target into itself reads and writes the same pixels.
         if (*own == currentSurface().target) {
             log("renderer: render target '%s' drawn into itself; skipped", texture->name().c_str());

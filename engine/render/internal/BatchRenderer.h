@@ -19,6 +19,7 @@ struct DeviceToken {
     size_t liveBytes = 0;
     uint32_t generation = 0;  // bumped when the device state is rebuilt
     bool alive = true;        // false once the renderer is gone
+    std::vector<class BackendTexture*> live;  // every texture of this renderer not yet destroyed
 };
 
 // A texture made by a BatchRenderer backend.
@@ -29,6 +30,13 @@ public:
     // True when made by the renderer that holds `token` (tokens outlive renderers, so never reused).
     bool madeWith(const DeviceToken* token) const { return token_.get() == token; }
     uint32_t framebuffer = 0;  // render targets: the GL framebuffer drawing into it
+    bool lost = false;         // its pixels went with an old context; draws nothing until restored
+    // Takes new backend storage (after a device rebuild) and belongs to the current device again.
+    void rebind(uint32_t handle, uint32_t fbo) {
+        handle_ = handle;
+        framebuffer = fbo;
+        generation_ = token_->generation;
+    }
 
 protected:
     // Backends' destructors call this: frees the handles when the device that made them still draws.
