@@ -56,8 +56,6 @@ void TransitionScene::onExit() {
     }
 }
 
-void TransitionScene::cleanup() { Scene::cleanup(); }
-
 void TransitionScene::visit(Renderer& renderer, const VisitState& state) {
     float t = duration_ > 0 ? clampf(elapsed_ / duration_, 0, 1) : 1;
     drawTransition(renderer, state, t);

@@ -24,7 +24,6 @@ public:
     void onEnter() override;
     void onExit() override;
     void visit(Renderer& renderer, const VisitState& state) override;
-    void cleanup() override;
     void update(float dt) override;
 
 protected:

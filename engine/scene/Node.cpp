@@ -108,8 +108,10 @@ void Node::removeAllChildren() {
     while (!children_.empty()) detachChild(children_.back(), true);
 }
 
-void Node::removeFromParent() {
-    if (parent_) parent_->removeChild(this, true);
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
 }
 
 Node* Node::getChildByTag(int tag) const {

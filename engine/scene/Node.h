@@ -103,7 +103,7 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren();
     void removeFromParent();
-    void removeFromParentAndCleanup(bool cleanup) { removeFromParent(); (void)cleanup; }
+    void removeFromParentAndCleanup(bool cleanup);
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     const std::vector<Node*>& getChildren() const { return children_; }

@@ -10,19 +10,13 @@
 #include "engine/audio/SoundLength.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "support/log_capture.h"
 
 using engine::AudioEngine;
 using engine::AudioEvent;
 using engine::RecordingAudioBackend;
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    engine::LogSink previous;
-    LogCapture() { previous = engine::setLogSink([this](const std::string& l) { lines.push_back(l); }); }
-    ~LogCapture() { engine::setLogSink(previous); }
-};
 
 // An engine over a recording backend, with the audio fixtures on the search path and every
 // event written down in the driver's own words.

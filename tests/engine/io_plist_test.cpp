@@ -8,19 +8,12 @@
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
+#include "support/log_capture.h"
 
 using engine::PlistValue;
 using engine::PropertyList;
 
 namespace {
-
-// Collects log lines for the lifetime of the object.
-struct LogCapture {
-    std::vector<std::string> lines;
-    engine::LogSink previous;
-    LogCapture() { previous = engine::setLogSink([this](const std::string& l) { lines.push_back(l); }); }
-    ~LogCapture() { engine::setLogSink(previous); }
-};
 
 // Points FileUtils at the test data for one test, then puts the old search path back.
 struct SearchPathScope {

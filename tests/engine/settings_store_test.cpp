@@ -9,19 +9,13 @@
 
 #include "engine/base/Log.h"
 #include "engine/io/Settings.h"
+#include "support/log_capture.h"
 
 namespace fs = std::filesystem;
 using engine::SettingEvent;
 using engine::Settings;
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    engine::LogSink previous;
-    LogCapture() { previous = engine::setLogSink([this](const std::string& l) { lines.push_back(l); }); }
-    ~LogCapture() { engine::setLogSink(previous); }
-};
 
 class SettingsTest : public ::testing::Test {
 protected:

@@ -20,37 +20,18 @@ using namespace rtest;
 
 namespace {
 
-// A 100×100 design on a 100×100 frame, cleared to black.
-class MediaRender : public ::testing::Test {
+// The GL scene with the skeleton fixtures on the search path.
+class MediaRender : public GLSceneTest {
 protected:
     void SetUp() override {
-        if (!directorOnGL(100, 100)) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
-        Director& d = Director::instance();
+        GLSceneTest::SetUp();
+        if (IsSkipped()) return;
         auto& fu = FileUtils::instance();
         std::string dir = std::string(PF_TEST_DATA) + "/skeleton";
         if (std::find(fu.searchPaths().begin(), fu.searchPaths().end(), dir) == fu.searchPaths().end())
             fu.addSearchPath(dir);
         SkeletonData::clearCache();
-        scene_ = Scene::create();
-        d.runWithScene(scene_);
     }
-    void TearDown() override {
-        Director::instance().reset();
-        Director::instance().setRenderer(createNullRenderer());
-    }
-    Renderer& renderer() { return Director::instance().getRenderer(); }
-    Sprite* solid(int w, int h, Color4B c, float x, float y) {
-        Sprite* s = Sprite::createWithTexture(renderer().createTexture(solidImage(w, h, c), "solid"));
-        s->setPosition(x, y);
-        return s;
-    }
-    Image drawFrame(float dt = 1.0f / 60) {
-        Director::instance().mainLoop(dt);
-        Image img;
-        EXPECT_TRUE(renderer().readPixels(img));
-        return img;
-    }
-    Scene* scene_ = nullptr;
 };
 
 TEST_F(MediaRender, SkeletonDrawsItsRegionsTheRightWayUpWithNodeOpacity) {

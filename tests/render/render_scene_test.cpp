@@ -16,34 +16,8 @@ using namespace rtest;
 
 namespace {
 
-// A 100×100 design on a 100×100 frame, drawn by a GLES2 renderer the director owns.
-class RenderScene : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!directorOnGL(100, 100)) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
-        Director& d = Director::instance();
-        scene_ = Scene::create();
-        d.runWithScene(scene_);
-    }
-    void TearDown() override {
-        Director::instance().reset();
-        Director::instance().setRenderer(createNullRenderer());
-    }
-    Renderer& renderer() { return Director::instance().getRenderer(); }
-    // A sprite of a solid colour picture, centred at (x, y).
-    Sprite* solid(int w, int h, Color4B c, float x, float y) {
-        Sprite* s = Sprite::createWithTexture(renderer().createTexture(solidImage(w, h, c), "solid"));
-        s->setPosition(x, y);
-        return s;
-    }
-    Image drawFrame() {
-        Director::instance().mainLoop(1.0f / 60);
-        Image img;
-        EXPECT_TRUE(renderer().readPixels(img));
-        return img;
-    }
-    Scene* scene_ = nullptr;
-};
+// Nodes drawn through the director on the GLES2 renderer.
+class RenderScene : public GLSceneTest {};
 
 TEST_F(RenderScene, RotatedAndScaledChildLandsWhereItsTransformsSay) {
     Node* parent = Node::create();

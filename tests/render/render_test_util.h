@@ -12,6 +12,8 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace rtest {
 
@@ -40,6 +42,32 @@ inline bool directorOnGL(int w, int h) {
     d.setClearColor({0, 0, 0, 1});
     return true;
 }
+
+// A 100×100 design on a 100×100 frame drawn by the GLES2 renderer, with a running scene; skips the
+// test when no context can be made.
+class GLSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!directorOnGL(100, 100)) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
+        scene_ = Scene::create();
+        Director::instance().runWithScene(scene_);
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        Director::instance().setRenderer(createNullRenderer());
+    }
+    Renderer& renderer() { return Director::instance().getRenderer(); }
+    // A sprite of a solid colour picture, centred at (x, y).
+    Sprite* solid(int w, int h, Color4B c, float x, float y);
+    // One frame of `dt`, read back.
+    Image drawFrame(float dt = 1.0f / 60) {
+        Director::instance().mainLoop(dt);
+        Image img;
+        EXPECT_TRUE(renderer().readPixels(img));
+        return img;
+    }
+    Scene* scene_ = nullptr;
+};
 
 // A quad covering `r` (design space) with premultiplied colour `c` and the whole texture (v down).
 inline Quad rectQuad(const Rect& r, Color4B c = {255, 255, 255, 255}) {
@@ -88,5 +116,11 @@ inline std::string scratchPath(const std::string& name) { return std::string(PF_
 
 constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
     kBlack{0, 0, 0, 255}, kClear{0, 0, 0, 0};
+
+inline Sprite* GLSceneTest::solid(int w, int h, Color4B c, float x, float y) {
+    Sprite* s = Sprite::createWithTexture(renderer().createTexture(solidImage(w, h, c), "solid"));
+    s->setPosition(x, y);
+    return s;
+}
 
 }  // namespace rtest
