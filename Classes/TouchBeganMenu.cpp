@@ -62,7 +62,7 @@ bool TouchBeganMenu::touchBegan(engine::Touch* t) {
     touchPoint = t->getLocation();
     beganY = touchPoint.y;
     if (trackedTouch_ >= 0 || !isVisible() || !isEnabled()) return false;
-    if (!ancestorsVisible()) return false;
+    if (!isVisibleInTree()) return false;
     engine::MenuItem* item = itemForTouch(touchPoint);
     if (!item) return false;
     tracked_ = item;

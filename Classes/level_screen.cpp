@@ -133,6 +133,13 @@ Action* toAndFro(float seconds, float dx, float sx, float sy) {
                                                   MoveBy::create(seconds, {-dx, 0}), ScaleTo::create(0, sx, sy)));
 }
 
+// Plays `anim` on track 0 from the setup pose, dropping whatever played or waited there.
+void playFromRest(SkeletonAnimation* s, const std::string& anim, bool loop) {
+    s->clearTrack(0);
+    s->setToSetupPose();
+    s->addAnimation(0, anim, loop);
+}
+
 }  // namespace
 
 bool level_screen::init() {
@@ -434,37 +441,29 @@ void level_screen::onKeyBack() {
 
 // --- characters ------------------------------------------------------------------------------
 
-void level_screen::girlIdle(SkeletonAnimation* girl) {
-    girl->clearTrack(0);
-    girl->setToSetupPose();
-    girl->addAnimation(0, "Ideal_Normal", true);
-}
-
 void level_screen::girlAction(SkeletonAnimation* girl, int choices, const char* const* anims, const float* delays,
                               void (level_screen::*idle)(float)) {
     int r = int(arc4random() % uint32_t(choices));
-    girl->clearTrack(0);
-    girl->setToSetupPose();
-    girl->addAnimation(0, anims[r], false);
+    playFromRest(girl, anims[r], false);
     scheduleOnce(idle, delays[r]);
 }
 
 void level_screen::dressup_girl_Idle_anim(float) {
-    girlIdle(dressupGirl);
+    playFromRest(dressupGirl, "Ideal_Normal", true);
     scheduleOnce(&level_screen::dressup_girl_all_anim, 1.0f);
 }
 void level_screen::dressup_girl_all_anim(float) {
     girlAction(dressupGirl, 6, kDressupGirlAnims, kDressupGirlDelays, &level_screen::dressup_girl_Idle_anim);
 }
 void level_screen::Harvest_girl_Idle_anim(float) {
-    girlIdle(harvestGirl);
+    playFromRest(harvestGirl, "Ideal_Normal", true);
     scheduleOnce(&level_screen::Harvest_girl_all_anim, 1.0f);
 }
 void level_screen::Harvest_girl_all_anim(float) {
     girlAction(harvestGirl, 5, kHarvestGirlAnims, kHarvestGirlDelays, &level_screen::Harvest_girl_Idle_anim);
 }
 void level_screen::tomato_girl_Idle_anim(float) {
-    girlIdle(tomatoGirl);
+    playFromRest(tomatoGirl, "Ideal_Normal", true);
     scheduleOnce(&level_screen::toamto_girl_all_anim, 1.0f);
 }
 void level_screen::toamto_girl_all_anim(float) {
@@ -472,40 +471,30 @@ void level_screen::toamto_girl_all_anim(float) {
 }
 
 void level_screen::horse_Idle(float) {
-    horse->clearTrack(0);
-    horse->setToSetupPose();
-    horse->addAnimation(0, "Idle", true);
+    playFromRest(horse, "Idle", true);
     scheduleOnce(&level_screen::Horse_all_anim, 1.33f);
 }
 
 void level_screen::Horse_all_anim(float) {
-    horse->clearTrack(0);
-    horse->setToSetupPose();
     int r = int(arc4random() % 6);
-    horse->addAnimation(0, kHorseActions[r].anim, false);
+    playFromRest(horse, kHorseActions[r].anim, false);
     if (r == 0) AudioEngine::instance().playEffect("horse.mp3");
     scheduleOnce(&level_screen::horse_Idle, kHorseActions[r].next);
 }
 
 void level_screen::cook_de_cook_Idle(float) {
-    rooster->clearTrack(0);
-    rooster->setToSetupPose();
-    rooster->addAnimation(0, "Idle", true);
+    playFromRest(rooster, "Idle", true);
     scheduleOnce(&level_screen::cook_de_cook_All_anim, 1.33f);
 }
 
 void level_screen::cook_de_cook_All_anim(float) {
-    rooster->clearTrack(0);
-    rooster->setToSetupPose();
-    rooster->addAnimation(0, kRoosterActions[arc4random() % 5], false);
+    playFromRest(rooster, kRoosterActions[arc4random() % 5], false);
     scheduleOnce(&level_screen::cook_de_cook_Idle, 1.33f);
 }
 
 // The three hens idle on their own but share one pending hen_all_anim: one hen acts at a time.
 void level_screen::henIdle(int k) {
-    hens[k]->clearTrack(0);
-    hens[k]->setToSetupPose();
-    hens[k]->addAnimation(0, "Idle", true);
+    playFromRest(hens[k], "Idle", true);
     scheduleOnce(&level_screen::hen_all_anim, 1.0f);
 }
 void level_screen::hen_Idle(float) { henIdle(0); }
@@ -515,10 +504,8 @@ void level_screen::hen_3_Idle(float) { henIdle(2); }
 void level_screen::hen_all_anim(float) {
     int a = int(arc4random() & 3);
     int k = int(arc4random() % 3);
-    hens[k]->clearTrack(0);
-    hens[k]->setToSetupPose();
     const HenAction& act = kHenActions[a];
-    hens[k]->addAnimation(0, act.anim, false);
+    playFromRest(hens[k], act.anim, false);
     if (k == 0 && act.crows) AudioEngine::instance().playEffect("Rooster.mp3");
     static void (level_screen::*const idles[3])(float) = {&level_screen::hen_Idle, &level_screen::hen_2_Idle,
                                                           &level_screen::hen_3_Idle};

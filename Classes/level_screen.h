@@ -98,7 +98,6 @@ private:
     engine::Vec2 screenPoint(const engine::TouchSet& touches) const;
     engine::SkeletonAnimation* addSkeleton(const char* name, float sx, float sy, engine::Vec2 pos,
                                            const char* anim, bool loop);
-    void girlIdle(engine::SkeletonAnimation* girl);
     void girlAction(engine::SkeletonAnimation* girl, int choices, const char* const* anims, const float* delays,
                     void (level_screen::*idle)(float));
     void henIdle(int k);

@@ -1,5 +1,5 @@
-// Shared pieces of the benchmarks: the offscreen GLES2 renderer (or a skipped benchmark) and
-// generated pictures for busy scenes.
+// Shared pieces of the benchmarks: a fresh director, the offscreen GLES2 renderer (or a skipped
+// benchmark) and generated pictures for busy scenes.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -8,10 +8,30 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 
 namespace bench {
+
+// The director emptied and put on `renderer` with a 1024 × 768 frame and design, logging quietly.
+inline engine::Director& freshDirector(std::unique_ptr<engine::Renderer> renderer) {
+    engine::setLogToStderr(false);
+    engine::Director& d = engine::Director::instance();
+    d.reset();
+    d.setRenderer(std::move(renderer));
+    d.setFrameSize(1024, 768);
+    d.setDesignResolutionSize(1024, 768);
+    return d;
+}
+
+// The director emptied and left on the null renderer, so the next benchmark starts clean.
+inline void releaseDirector() {
+    engine::Director& d = engine::Director::instance();
+    d.reset();
+    d.setRenderer(engine::createNullRenderer());
+}
 
 // A GLES2 renderer on the shared offscreen context; null (and the benchmark skipped) when none.
 inline std::unique_ptr<engine::Renderer> offscreenGLES2(benchmark::State& state) {

@@ -12,7 +12,6 @@
 #include "engine/action/ActionComposite.h"
 #include "engine/action/ActionEase.h"
 #include "engine/action/ActionInterval.h"
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/GLContext.h"
 #include "engine/scene/Scene.h"
@@ -60,11 +59,7 @@ Busy build(Renderer& r) {
 }
 
 void runFrame(benchmark::State& state, std::unique_ptr<Renderer> renderer, bool updateOnly) {
-    setLogToStderr(false);
-    Director& d = Director::instance();
-    d.reset();
-    d.setRenderer(std::move(renderer));
-    d.setFrameSize(1024, 768);
+    Director& d = bench::freshDirector(std::move(renderer));
     Busy b = build(d.getRenderer());
     d.runWithScene(b.scene);
     d.setDrawingEnabled(false);
@@ -85,8 +80,7 @@ void runFrame(benchmark::State& state, std::unique_ptr<Renderer> renderer, bool 
     state.counters["timers"] = double(d.getScheduler().timerCount());
     state.counters["draw_calls"] = d.getRenderer().stats().drawCalls;
     b.scene->release();
-    d.reset();
-    d.setRenderer(createNullRenderer());
+    bench::releaseDirector();
 }
 
 void BM_FrameUpdate(benchmark::State& state) { runFrame(state, createNullRenderer(), true); }

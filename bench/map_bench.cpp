@@ -8,7 +8,6 @@
 #include <GLES2/gl2.h>
 
 #include "GameState.h"
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
@@ -26,12 +25,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The director on `renderer` with the game's assets, and the map already built once so that every
 // picture, skeleton and particle file is in the caches.
 void setUp(std::unique_ptr<Renderer> renderer) {
-    setLogToStderr(false);
-    Director& d = Director::instance();
-    d.reset();
-    d.setRenderer(std::move(renderer));
-    d.setFrameSize(1024, 768);
-    d.setDesignResolutionSize(1024, 768);
+    bench::freshDirector(std::move(renderer));
     FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
     resetGameGlobals();
     FirstStart = 1;  // no opening slide
@@ -39,12 +33,6 @@ void setUp(std::unique_ptr<Renderer> renderer) {
     warm->retain();
     warm->release();
     ReleasePool::instance().drain();
-}
-
-void tearDown() {
-    Director& d = Director::instance();
-    d.reset();
-    d.setRenderer(createNullRenderer());
 }
 
 // The map running, a few seconds in, so that every cycle and burst is under way.
@@ -75,7 +63,7 @@ void BM_MapSceneBuild(benchmark::State& state) {
         ReleasePool::instance().drain();
         state.ResumeTiming();
     }
-    tearDown();
+    bench::releaseDirector();
 }
 
 void BM_MapUpdate(benchmark::State& state) {
@@ -86,7 +74,7 @@ void BM_MapUpdate(benchmark::State& state) {
     for (auto _ : state) d.mainLoop(kFrame);
     countContent(state);
     d.setDrawingEnabled(true);
-    tearDown();
+    bench::releaseDirector();
 }
 
 void BM_MapRenderSubmitGLES2(benchmark::State& state) {
@@ -110,7 +98,7 @@ void BM_MapRenderSubmitGLES2(benchmark::State& state) {
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["quads"] = renderer.stats().quads;
     d.setDrawingEnabled(true);
-    tearDown();
+    bench::releaseDirector();
 }
 
 }  // namespace

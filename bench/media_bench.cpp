@@ -2,9 +2,10 @@
 // systems of 100 particles, updated (target: under 0.5 ms) and drawn through the null renderer.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <string>
 
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
@@ -71,10 +72,7 @@ ParticleConfig benchParticles() {
 
 // The scene of the benchmark, warmed up until every particle pool is full.
 Scene* buildScene(std::vector<SkeletonAnimation*>& skeletons, std::vector<ParticleSystem*>& systems) {
-    Director& d = Director::instance();
-    d.reset();
-    d.setRenderer(createNullRenderer());
-    setLogToStderr(false);
+    Director& d = bench::freshDirector(createNullRenderer());
     d.getTextureCache().addImage(Image(256, 256), "bench.png");  // the rig's page, so skeletons draw
     Scene* scene = Scene::create();
     auto data = benchRig();

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/GLContext.h"
 #include "engine/scene/Scene.h"
@@ -39,12 +38,7 @@ Scene* buildScene(Renderer& r, bool grouped) {
 }
 
 void runSubmit(benchmark::State& state, std::unique_ptr<Renderer> renderer, bool grouped) {
-    setLogToStderr(false);
-    Director& d = Director::instance();
-    d.reset();
-    d.setRenderer(std::move(renderer));
-    d.setFrameSize(1024, 768);
-    d.setDesignResolutionSize(1024, 768);
+    Director& d = bench::freshDirector(std::move(renderer));
     Renderer& r = d.getRenderer();
     Scene* scene = buildScene(r, grouped);
     scene->retain();
@@ -63,8 +57,7 @@ void runSubmit(benchmark::State& state, std::unique_ptr<Renderer> renderer, bool
     state.counters["draw_calls"] = r.stats().drawCalls;
     state.counters["quads"] = r.stats().quads;
     scene->release();
-    d.reset();
-    d.setRenderer(createNullRenderer());
+    bench::releaseDirector();
 }
 
 void BM_RenderSubmitGLES2(benchmark::State& state) {

@@ -39,6 +39,22 @@ std::vector<FiniteTimeAction*> clones(const std::vector<RefPtr<FiniteTimeAction>
     return out;
 }
 
+// The reverse of every action into `out`, in reverse order when `backwards`; false (and one line
+// said for `owner`) when one has none.
+bool reverses(const std::vector<RefPtr<FiniteTimeAction>>& list, bool backwards, const char* owner,
+              std::vector<FiniteTimeAction*>& out) {
+    for (auto& a : list) {
+        FiniteTimeAction* r = a->reverse();
+        if (!r) {
+            log("%s: an action has no reverse; no reverse", owner);
+            return false;
+        }
+        out.push_back(r);
+    }
+    if (backwards) std::reverse(out.begin(), out.end());
+    return true;
+}
+
 // Stops a child whose run is over, once: the flag goes first, as the stop hook may call back in.
 void stopChild(FiniteTimeAction* a, bool& running) {
     if (!running) return;
@@ -71,15 +87,7 @@ Sequence* Sequence::clone() const { return create(clones(steps_)); }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> rev;
-    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
-        FiniteTimeAction* r = (*it)->reverse();
-        if (!r) {
-            log("Sequence: a step has no reverse; no reverse");
-            return nullptr;
-        }
-        rev.push_back(r);
-    }
-    return create(rev);
+    return reverses(steps_, true, "Sequence", rev) ? create(rev) : nullptr;
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -142,15 +150,7 @@ Spawn* Spawn::clone() const { return create(clones(actions_)); }
 
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> rev;
-    for (auto& a : actions_) {
-        FiniteTimeAction* r = a->reverse();
-        if (!r) {
-            log("Spawn: an action has no reverse; no reverse");
-            return nullptr;
-        }
-        rev.push_back(r);
-    }
-    return create(rev);
+    return reverses(actions_, false, "Spawn", rev) ? create(rev) : nullptr;
 }
 
 void Spawn::startWithTarget(Node* target) {

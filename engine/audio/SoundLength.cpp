@@ -1,8 +1,8 @@
 #include "engine/audio/SoundLength.h"
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
+
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -75,11 +75,8 @@ double soundLengthFromBytes(std::string_view bytes) {
 }
 
 double soundLengthOfFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return -1.0;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return soundLengthFromBytes(bytes.str());
+    auto bytes = readWholeFile(path);
+    return bytes ? soundLengthFromBytes(*bytes) : -1.0;
 }
 
 }  // namespace engine

@@ -57,15 +57,19 @@ std::string FileUtils::fullPath(const std::string& name) const {
     return {};
 }
 
-std::optional<std::string> FileUtils::readFile(const std::string& name) const {
-    std::string path = fullPath(name);
-    if (path.empty()) return std::nullopt;
+std::optional<std::string> readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream bytes;
     bytes << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(bytes).str();
+}
+
+std::optional<std::string> FileUtils::readFile(const std::string& name) const {
+    std::string path = fullPath(name);
+    if (path.empty()) return std::nullopt;
+    return readWholeFile(path);
 }
 
 std::string FileUtils::writablePath() const {

@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// The whole file at exactly `path` (not searched for) as bytes; nullopt when it cannot be opened
+// or read. No log line: callers log with their context.
+std::optional<std::string> readWholeFile(const std::string& path);
+
 class FileUtils {
 public:
     // The process-wide file finder.

@@ -211,12 +211,6 @@ void Menu::onExit() {
     Node::onExit();
 }
 
-bool Menu::ancestorsVisible() const {
-    for (const Node* n = this; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
-
 MenuItem* Menu::itemForTouch(const Vec2& world) const {
     // Front-most first: the reverse of drawing order.
     const auto& order = const_cast<Menu*>(this)->sortedChildren();
@@ -231,7 +225,7 @@ MenuItem* Menu::itemForTouch(const Vec2& world) const {
 }
 
 bool Menu::touchBegan(Touch* t) {
-    if (trackedTouch_ >= 0 || !enabled_ || !ancestorsVisible()) return false;
+    if (trackedTouch_ >= 0 || !enabled_ || !isVisibleInTree()) return false;
     MenuItem* item = itemForTouch(t->getLocation());
     if (!item) return false;
     tracked_ = item;

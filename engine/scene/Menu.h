@@ -117,7 +117,6 @@ protected:
     virtual void touchMoved(Touch* t);
     virtual void touchEnded(Touch* t);
     virtual void touchCancelled(Touch* t);
-    bool ancestorsVisible() const;
 
     int handlerId_ = 0;
     int priority_ = 0;

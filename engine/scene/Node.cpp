@@ -108,6 +108,12 @@ void Node::removeAllChildren() {
     while (!children_.empty()) detachChild(children_.back(), true);
 }
 
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
 void Node::removeFromParent() { removeFromParentAndCleanup(true); }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {

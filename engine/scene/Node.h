@@ -83,6 +83,8 @@ public:
 
     // --- appearance -------------------------------------------------------------------------
     bool isVisible() const { return visible_; }
+    // This node and every ancestor are visible (what touch handlers ask before claiming).
+    bool isVisibleInTree() const;
     virtual void setVisible(bool v) { visible_ = v; }
     uint8_t getOpacity() const { return opacity_; }
     virtual void setOpacity(uint8_t o) { opacity_ = o; }

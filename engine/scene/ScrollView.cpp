@@ -148,14 +148,8 @@ void ScrollView::onExit() {
     Node::onExit();
 }
 
-bool ScrollView::visibleInTree() const {
-    for (const Node* n = this; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
-
 bool ScrollView::touchBegan(Touch* touch) {
-    if (!touchEnabled_ || dragging_ || !container_ || !visibleInTree()) return false;
+    if (!touchEnabled_ || dragging_ || !container_ || !isVisibleInTree()) return false;
     Vec2 p = convertToNodeSpace(touch->getLocation());
     const Size& v = getViewSize();
     if (!Rect(0, 0, v.width, v.height).containsPoint(p)) return false;

@@ -70,7 +70,6 @@ private:
     void applyOffset(const Vec2& offset);
     void stopAnimation();
     void stepAnimation(float dt);
-    bool visibleInTree() const;
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);
     void touchEnded(Touch* touch);

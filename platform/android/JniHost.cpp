@@ -99,6 +99,16 @@ bool toJValue(JNIEnv* env, LocalRefs& refs, const std::string& type, const std::
     }
 }
 
+// A class and one of its static methods; null, with the pending exception cleared, when either is
+// missing.
+jmethodID findStatic(JNIEnv* env, LocalRefs& refs, const std::string& cls, const std::string& method,
+                     const std::string& sig, jclass& c) {
+    c = refs.keep(env->FindClass(cls.c_str()));
+    jmethodID m = c ? env->GetStaticMethodID(c, method.c_str(), sig.c_str()) : nullptr;
+    if (!m) clearException(env);
+    return m;
+}
+
 }  // namespace
 
 JavaVM* javaVM() { return gVM; }
@@ -136,16 +146,9 @@ bool JniHost::callStatic(const std::string& cls, const std::string& method, cons
         return false;
     }
     LocalRefs refs{env, {}};
-    jclass c = refs.keep(env->FindClass(cls.c_str()));
-    if (!c) {
-        clearException(env);
-        return false;
-    }
-    jmethodID m = env->GetStaticMethodID(c, method.c_str(), sig.c_str());
-    if (!m) {
-        clearException(env);
-        return false;
-    }
+    jclass c = nullptr;
+    jmethodID m = findStatic(env, refs, cls, method, sig, c);
+    if (!m) return false;
     std::vector<jvalue> values(params.size());
     for (size_t i = 0; i < params.size(); ++i) {
         if (!toJValue(env, refs, params[i], args[i], values[i])) {
@@ -175,16 +178,9 @@ bool JniHost::callOnInstance(const std::string& cls, const std::string& getter, 
     JNIEnv* env = jniEnv();
     if (!env) return false;
     LocalRefs refs{env, {}};
-    jclass c = refs.keep(env->FindClass(cls.c_str()));
-    if (!c) {
-        clearException(env);
-        return false;
-    }
-    jmethodID get = env->GetStaticMethodID(c, getter.c_str(), getterSig.c_str());
-    if (!get) {
-        clearException(env);
-        return false;
-    }
+    jclass c = nullptr;
+    jmethodID get = findStatic(env, refs, cls, getter, getterSig, c);
+    if (!get) return false;
     jobject obj = refs.keep(env->CallStaticObjectMethod(c, get));
     if (clearException(env) || !obj) return false;
     jclass oc = refs.keep(env->GetObjectClass(obj));

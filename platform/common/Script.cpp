@@ -1,8 +1,9 @@
 #include "platform/common/Script.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "engine/io/FileUtils.h"
 
 namespace host {
 
@@ -132,15 +133,13 @@ ParsedScript parseScript(const std::string& text) {
 }
 
 ParsedScript loadScript(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    auto text = engine::readWholeFile(path);
+    if (!text) {
         ParsedScript r;
         r.error = "cannot read script " + path;
         return r;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseScript(ss.str());
+    return parseScript(*text);
 }
 
 }  // namespace host

@@ -13,9 +13,10 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/io/FileUtils.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -176,13 +177,6 @@ Expansion expandNames(const std::vector<std::string>& literals) {
     return out;
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::vector<std::string> literalsInClasses() {
     std::vector<std::string> all;
     fs::path dir = fs::path(PF_SOURCE_DIR) / "Classes";
@@ -190,7 +184,7 @@ std::vector<std::string> literalsInClasses() {
     for (auto& entry : fs::recursive_directory_iterator(dir)) {
         auto ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".hpp")) continue;
-        auto lits = stringLiterals(readFile(entry.path()));
+        auto lits = stringLiterals(engine::readWholeFile(entry.path().string()).value_or(""));
         all.insert(all.end(), lits.begin(), lits.end());
     }
     return all;

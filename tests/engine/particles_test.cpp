@@ -2,14 +2,14 @@
 // system, stop and restart, the three position types under a moving parent, broken files.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core_fixture.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/particles/ParticleSystem.h"
+#include "support/log_capture.h"
+#include "support/test_data.h"
 
 using namespace engine;
 
@@ -21,15 +21,7 @@ class ParticlesTest : public enginetest::CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        auto& fu = FileUtils::instance();
-        std::string dir = std::string(PF_TEST_DATA) + "/particles";
-        const auto& paths = fu.searchPaths();
-        if (std::find(paths.begin(), paths.end(), dir) == paths.end()) fu.addSearchPath(dir);
-        previousSink = setLogSink([this](const std::string& line) { logs.push_back(line); });
-    }
-    void TearDown() override {
-        setLogSink(previousSink);
-        CoreFixture::TearDown();
+        useTestData("particles");
     }
     ParticleSystem* add(const std::string& file, Node* parent = nullptr) {
         auto* ps = ParticleSystem::create(file);
@@ -40,8 +32,8 @@ protected:
     void run(float seconds) {
         for (int i = 0, n = int(seconds / kStep + 0.5f); i < n; ++i) Director::instance().mainLoop(kStep);
     }
-    std::vector<std::string> logs;
-    LogSink previousSink;
+    LogCapture log;
+    std::vector<std::string>& logs = log.lines;
 };
 
 TEST_F(ParticlesTest, BurstEmitsOnceAndFinishesInPlace) {

@@ -3,11 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
 #include "support/log_capture.h"
 
@@ -30,12 +30,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    static std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string read(const fs::path& p) { return engine::readWholeFile(p.string()).value_or(""); }
     static void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 };
 

@@ -2,14 +2,14 @@
 // queue, clear, setup pose, time scale, bone world transforms, slot keys, curves and load errors.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core_fixture.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "support/log_capture.h"
+#include "support/test_data.h"
 
 using namespace engine;
 
@@ -22,17 +22,9 @@ class SkeletonTest : public enginetest::CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        auto& fu = FileUtils::instance();
-        std::string dir = std::string(PF_TEST_DATA) + "/skeleton";
-        const auto& paths = fu.searchPaths();
-        if (std::find(paths.begin(), paths.end(), dir) == paths.end()) fu.addSearchPath(dir);
+        useTestData("skeleton");
         SkeletonData::clearCache();
         logs.clear();
-        previousSink = setLogSink([this](const std::string& line) { logs.push_back(line); });
-    }
-    void TearDown() override {
-        setLogSink(previousSink);
-        CoreFixture::TearDown();
     }
     // A rig node in the running scene, settled so that its update hook runs from the next frame.
     SkeletonAnimation* rig(float scale = 1) {
@@ -50,8 +42,8 @@ protected:
             if (l.find(a) != std::string::npos && l.find(b) != std::string::npos) return true;
         return false;
     }
-    std::vector<std::string> logs;
-    LogSink previousSink;
+    LogCapture log;
+    std::vector<std::string>& logs = log.lines;
 };
 
 TEST_F(SkeletonTest, LoadsBonesSlotsAndAnimationNames) {

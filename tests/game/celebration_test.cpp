@@ -149,11 +149,7 @@ TEST_F(Celebration, BackKeyAfterThreeAndAHalfSecondsFadesToTheMap) {
     wait(3.6);
     clearTrace();
     back();
-    auto shown = events("scene");
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]["class"], "level_screen");
-    EXPECT_EQ(shown[0]["transition"], "fade");
-    EXPECT_FLOAT_EQ(shown[0]["duration"].get<float>(), 0.5f);
+    EXPECT_TRUE(shownOneScene("level_screen", "fade", 0.5f));
 }
 
 }  // namespace

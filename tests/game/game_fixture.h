@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -132,6 +133,16 @@ protected:
         for (auto& e : session->trace().events())
             if (e["ev"] == ev) out.push_back(e);
         return out;
+    }
+    // Exactly one scene was shown since the trace began, of `cls`, through `transition` of `duration`.
+    ::testing::AssertionResult shownOneScene(const std::string& cls, const std::string& transition,
+                                             float duration) const {
+        auto shown = events("scene");
+        if (shown.size() != 1) return ::testing::AssertionFailure() << shown.size() << " scenes shown, not 1";
+        const auto& e = shown[0];
+        if (e["class"] != cls || e["transition"] != transition || std::abs(e["duration"].get<float>() - duration) > 1e-4f)
+            return ::testing::AssertionFailure() << "shown: " << e.dump();
+        return ::testing::AssertionSuccess();
     }
     // Files played as effects, in order.
     std::vector<std::string> playedSounds() const {

@@ -99,11 +99,7 @@ TEST_F(Template, BackKeyWaitsThreeAndAHalfSeconds) {
     EXPECT_TRUE(events("scene").empty());
     wait(0.3);
     back();
-    auto sc = events("scene");
-    ASSERT_EQ(sc.size(), 1u);
-    EXPECT_EQ(sc[0]["class"], "level_screen");
-    EXPECT_EQ(sc[0]["transition"], "fade");
-    EXPECT_FLOAT_EQ(sc[0]["duration"].get<float>(), 0.5f);
+    EXPECT_TRUE(shownOneScene("level_screen", "fade", 0.5f));
     auto calls = recordingHost().calls();
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[0].method, "hideMore");

@@ -141,11 +141,7 @@ TEST_F(Map, EveryStationOpensItsActivityWithItsTransitionAndCounters) {
         tap(sx, c.y);
         EXPECT_FALSE(map->isTouchEnabled()) << c.cls;
         EXPECT_FALSE(map->isKeypadEnabled()) << c.cls;
-        auto shown = events("scene");
-        ASSERT_EQ(shown.size(), 1u) << c.cls;
-        EXPECT_EQ(shown[0]["class"], c.cls);
-        EXPECT_EQ(shown[0]["transition"], "radial") << c.cls;
-        EXPECT_FLOAT_EQ(shown[0]["duration"].get<float>(), c.duration) << c.cls;
+        EXPECT_TRUE(shownOneScene(c.cls, "radial", c.duration)) << c.cls;
         EXPECT_EQ(LevelNo, c.levelNo) << c.cls;
         EXPECT_EQ(LevelNo_memory, c.levelNoMemory) << c.cls;
         // The burst plays where the station is, on the map, over the ambient loops that stopped.
@@ -195,11 +191,7 @@ TEST_F(Map, BackKeyWaitsThreeAndAHalfSecondsThenFadesToTheMainMenu) {
     EXPECT_TRUE(map->isKeypadEnabled());
     EXPECT_EQ(hostCalls("showMore"), 2) << "the promotion after 1 s and again with the keypad";
     back();
-    auto shown = events("scene");
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]["class"], "HelloWorld");
-    EXPECT_EQ(shown[0]["transition"], "fade");
-    EXPECT_FLOAT_EQ(shown[0]["duration"].get<float>(), 0.5f);
+    EXPECT_TRUE(shownOneScene("HelloWorld", "fade", 0.5f));
 }
 
 TEST_F(Map, BackButtonJumpsThenRoundFadesToTheMainMenu) {
@@ -211,11 +203,7 @@ TEST_F(Map, BackButtonJumpsThenRoundFadesToTheMainMenu) {
     wait(0.3);
     EXPECT_TRUE(events("scene").empty());
     wait(0.15);
-    auto shown = events("scene");
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]["class"], "HelloWorld");
-    EXPECT_EQ(shown[0]["transition"], "radial");
-    EXPECT_FLOAT_EQ(shown[0]["duration"].get<float>(), 1.0f);
+    EXPECT_TRUE(shownOneScene("HelloWorld", "radial", 1.0f));
 }
 
 TEST_F(Map, LanguageButtonOpensOneChooserThatCoversTheMapUntilTheBackKey) {

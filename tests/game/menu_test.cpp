@@ -262,11 +262,7 @@ TEST_F(Menu, PlayLeadsToTheMapAfterOneSecond) {
     wait(0.9);
     EXPECT_TRUE(events("scene").empty());
     wait(0.1);
-    auto sc = events("scene");
-    ASSERT_EQ(sc.size(), 1u);
-    EXPECT_EQ(sc[0]["class"], "level_screen");
-    EXPECT_EQ(sc[0]["transition"], "radial");
-    EXPECT_FLOAT_EQ(sc[0]["duration"].get<float>(), 1.0f);
+    EXPECT_TRUE(shownOneScene("level_screen", "radial", 1.0f));
 }
 
 class WideMenu : public Menu {

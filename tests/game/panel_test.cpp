@@ -71,10 +71,7 @@ TEST_F(InGamePanel, NextArrowWalksTheFixedOrderOfActivities) {
             EXPECT_TRUE(shown.empty()) << c.viewNo;
             continue;
         }
-        ASSERT_EQ(shown.size(), 1u) << c.viewNo;
-        EXPECT_EQ(shown[0]["class"], c.next);
-        EXPECT_EQ(shown[0]["transition"], "radial");
-        EXPECT_FLOAT_EQ(shown[0]["duration"].get<float>(), 1.5f);
+        EXPECT_TRUE(shownOneScene(c.next, "radial", 1.5f)) << c.viewNo;
         EXPECT_EQ(LevelNo, c.levelNo) << c.viewNo;
         EXPECT_EQ(playedSounds().front(), "Other button.mp3");
         // A second tap while the round fade runs does nothing.
@@ -141,11 +138,7 @@ TEST_F(InGamePanel, HomeFromTheDressupResetsTheRoundsAndRoundFadesToTheMap) {
     EXPECT_EQ(sheep_level_no, 1);
     EXPECT_EQ(MemoryGame_Done, 0);
     EXPECT_FALSE(Complete_Screen_Active);
-    auto shown = events("scene");
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]["class"], "level_screen");
-    EXPECT_EQ(shown[0]["transition"], "radial");
-    EXPECT_FLOAT_EQ(shown[0]["duration"].get<float>(), 1.5f);
+    EXPECT_TRUE(shownOneScene("level_screen", "radial", 1.5f));
 }
 
 TEST_F(InGamePanel, ShareWithoutAPictureHandsNothingToTheHost) {

@@ -2,11 +2,9 @@
 // director on the offscreen GLES2 context, checked pixel by pixel.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 #include "engine/director/Director.h"
 #include "engine/director/TransitionRadial.h"
-#include "engine/io/FileUtils.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
@@ -14,6 +12,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "render_test_util.h"
+#include "support/test_data.h"
 
 using namespace engine;
 using namespace rtest;
@@ -26,10 +25,7 @@ protected:
     void SetUp() override {
         GLSceneTest::SetUp();
         if (IsSkipped()) return;
-        auto& fu = FileUtils::instance();
-        std::string dir = std::string(PF_TEST_DATA) + "/skeleton";
-        if (std::find(fu.searchPaths().begin(), fu.searchPaths().end(), dir) == fu.searchPaths().end())
-            fu.addSearchPath(dir);
+        useTestData("skeleton");
         SkeletonData::clearCache();
     }
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ bool runProgram(const std::vector<std::string>& argv);
 // The source tree and the output folder, as given on the command line.
 const std::string& sourceDir();
 const std::string& outputDir();
+
+// The text of a file of the source tree (path relative to it), read once per run; empty when it
+// cannot be read. For providers, which run one after another before any file is made.
+const std::string& sourceText(const std::string& relPath);
+
+// Makes recipes out[from..] depend on shared code too: the text of `files` (relative to the source
+// tree) joins their keys, so a change there remakes them.
+void dependOn(std::vector<Recipe>& out, size_t from, std::initializer_list<const char*> files);
 
 }  // namespace assetgen
 

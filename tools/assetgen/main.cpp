@@ -71,6 +71,19 @@ bool registerProvider(const char* source, Provider provider) {
 const std::string& sourceDir() { return g_src; }
 const std::string& outputDir() { return g_out; }
 
+const std::string& sourceText(const std::string& relPath) {
+    static std::map<std::string, std::string> cache;
+    auto it = cache.find(relPath);
+    if (it == cache.end()) it = cache.emplace(relPath, readAll(g_src + "/" + relPath)).first;
+    return it->second;
+}
+
+void dependOn(std::vector<Recipe>& out, size_t from, std::initializer_list<const char*> files) {
+    uint64_t h = fnv1a("");
+    for (const char* f : files) h = fnv1a(sourceText(f), h);
+    for (size_t i = from; i < out.size(); ++i) out[i].key += " code:" + hex(h);
+}
+
 bool runProgram(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -206,7 +219,7 @@ int main(int argc, char** argv) {
     std::unordered_set<std::string> seen;
     size_t total = 0;
     // Pictures also change when the shared drawing kit does.
-    std::string kitText = readAll(g_src + "/tools/assetgen/draw/Draw.h") + readAll(g_src + "/tools/assetgen/draw/Draw.cpp");
+    std::string kitText = sourceText("tools/assetgen/draw/Draw.h") + sourceText("tools/assetgen/draw/Draw.cpp");
     for (auto& reg : registry()) {
         std::string srcText = readAll(reg.source);
         std::vector<Recipe> recipes;

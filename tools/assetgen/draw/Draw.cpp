@@ -520,6 +520,16 @@ void Canvas::curve(const std::vector<Pt>& pts, Color c, double width, double ten
     cairo_stroke(cr_);
 }
 
+void Canvas::inkedLine(const std::vector<Pt>& pts, Color c, double width, double outline) {
+    line(pts, kInk, outline);
+    line(pts, c, width);
+}
+
+void Canvas::inkedCurve(const std::vector<Pt>& pts, Color c, double width, double outline) {
+    curve(pts, kInk, outline);
+    curve(pts, c, width);
+}
+
 void Canvas::grassStrip(double y, Color c, double bump, int bumps) {
     if (bumps <= 0) bumps = std::max(4, int(w_ / 60));
     std::vector<Pt> pts;

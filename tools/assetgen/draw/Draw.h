@@ -114,6 +114,9 @@ public:
     // Open lines.
     void line(const std::vector<Pt>& pts, Color c, double width, bool round = true);
     void curve(const std::vector<Pt>& pts, Color c, double width, double tension = 0.5);  // smooth, through points
+    // The same with an ink outline: ink `outline` wide first, then `c` `width` wide over it.
+    void inkedLine(const std::vector<Pt>& pts, Color c, double width, double outline);
+    void inkedCurve(const std::vector<Pt>& pts, Color c, double width, double outline);
 
     // A grass strip across the full width from y to the bottom, with a bumpy top edge.
     void grassStrip(double y, Color c, double bump = 14, int bumps = 0);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <cairo.h>
 
@@ -119,13 +117,7 @@ void clipped(Canvas& c, const PathFn& path, const std::function<void()>& body) {
 }
 
 void dependOnDraw2(std::vector<assetgen::Recipe>& out, size_t from) {
-    static const std::string text = [] {
-        std::stringstream ss;
-        for (const char* f : {"/tools/assetgen/draw/Draw2.h", "/tools/assetgen/draw/Draw2.cpp"})
-            ss << std::ifstream(assetgen::sourceDir() + f, std::ios::binary).rdbuf();
-        return std::to_string(std::hash<std::string>{}(ss.str()));
-    }();
-    for (size_t i = from; i < out.size(); ++i) out[i].key += " draw2:" + text;
+    assetgen::dependOn(out, from, {"tools/assetgen/draw/Draw2.h", "tools/assetgen/draw/Draw2.cpp"});
 }
 
 Color paletteColor(int i) {

@@ -41,8 +41,7 @@ void gearSymbol(Canvas& c, double cx, double cy, double s) {
 
 void shareSymbol(Canvas& c, double cx, double cy, double s) {
     Pt a = {cx + s * 0.6, cy - s * 0.6}, b = {cx - s * 0.6, cy}, d = {cx + s * 0.6, cy + s * 0.6};
-    c.line({a, b, d}, kInk, 14);
-    c.line({a, b, d}, kWhite, 7);
+    c.inkedLine({a, b, d}, kWhite, 7, 14);
     for (Pt p : {a, b, d}) c.circle(p.x, p.y, s * 0.3, symbol());
 }
 
@@ -83,8 +82,7 @@ void speakerSymbol(Canvas& c, double cx, double cy, double s, bool on) {
 }
 
 void crossOut(Canvas& c, double cx, double cy, double s) {
-    c.line({{cx - s, cy - s}, {cx + s, cy + s}}, kInk, 16);
-    c.line({{cx - s, cy - s}, {cx + s, cy + s}}, hex(0xff3b3b), 8);
+    c.inkedLine({{cx - s, cy - s}, {cx + s, cy + s}}, hex(0xff3b3b), 8, 16);
 }
 
 template <class F>

@@ -68,10 +68,8 @@ void drawGirl(Canvas& c) {
         c.ellipse(lx + (lx < 172 ? -6 : 6), 527, 27, 14, fill(kSkin));
     }
     // Arms: one raised out to the side holding things, one hanging.
-    c.line({{112, 250}, {70, 285}, {kHandX + 8, kHandY}}, kInk, 34);
-    c.line({{112, 250}, {70, 285}, {kHandX + 8, kHandY}}, kSkin, 26);
-    c.line({{232, 250}, {262, 300}, {kHand2X, kHand2Y - 10}}, kInk, 34);
-    c.line({{232, 250}, {262, 300}, {kHand2X, kHand2Y - 10}}, kSkin, 26);
+    c.inkedLine({{112, 250}, {70, 285}, {kHandX + 8, kHandY}}, kSkin, 26, 34);
+    c.inkedLine({{232, 250}, {262, 300}, {kHand2X, kHand2Y - 10}}, kSkin, 26, 34);
     c.circle(kHandX, kHandY, 17, fill(kSkin));
     c.circle(kHand2X, kHand2Y, 17, fill(kSkin));
     // Plain white vest and shorts underneath everything.
@@ -533,8 +531,7 @@ void drawCap(Canvas& c, int n) {
                 c.ellipse(x + s * 40, brim - 70, 22, 56, fill(kWhite));
                 c.ellipse(x + s * 40, brim - 66, 10, 40, flat(hex(0xf8bbd0)));
             }
-            c.curve({{x - 100, brim + 18}, {x, brim - 6}, {x + 100, brim + 18}}, kInk, 16);
-            c.curve({{x - 100, brim + 18}, {x, brim - 6}, {x + 100, brim + 18}}, hex(0xf48fb1), 10);
+            c.inkedCurve({{x - 100, brim + 18}, {x, brim - 6}, {x + 100, brim + 18}}, hex(0xf48fb1), 10, 16);
             break;
     }
 }

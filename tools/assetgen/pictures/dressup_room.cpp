@@ -104,8 +104,7 @@ void rockingHorse(Canvas& c, double angle) {
     c.rotate(angle);
     c.translate(-100, -180);
     Color body = hex(0xffffff), mane = hex(0xff7043), wood = hex(0xd84315);
-    c.curve({{10, 160}, {100, 190}, {190, 160}}, kInk, 16);
-    c.curve({{10, 160}, {100, 190}, {190, 160}}, wood, 9);
+    c.inkedCurve({{10, 160}, {100, 190}, {190, 160}}, wood, 9, 16);
     for (double x : {50.0, 80.0, 120.0, 150.0}) c.line({{x, 110}, {x + (x < 100 ? -6 : 6), 172}}, kInk, 12);
     for (double x : {50.0, 80.0, 120.0, 150.0}) c.line({{x, 110}, {x + (x < 100 ? -6 : 6), 172}}, wood.lighter(0.3), 6);
     c.ellipse(100, 100, 62, 30, fill(body).shine());  // body
@@ -172,8 +171,7 @@ void recipes(std::vector<assetgen::Recipe>& out) {
     }));
     out.push_back(picture("done.png", 120, 120, [](Canvas& c) {
         c.circle(60, 60, 54, fill(hex(0x43a047), 6).shine());
-        c.line({{32, 62}, {52, 84}, {90, 38}}, kInk, 20);
-        c.line({{32, 62}, {52, 84}, {90, 38}}, kWhite, 11);
+        c.inkedLine({{32, 62}, {52, 84}, {90, 38}}, kWhite, 11, 20);
     }));
     dependOnDraw2(out, first);
 }

@@ -104,8 +104,7 @@ void stubble(Canvas& c, int n) {
         double x = p.x - kStubCX + kStubW / 2.0, y = (kStubCY + kStubH / 2.0) - (p.y - kSheafH / 2.0 + 12);
         for (int k = -2; k <= 2; ++k) {
             double sx = x + k * 8;
-            c.line({{sx, y}, {sx + k * 2, y - 16 + std::abs(k) * 3}}, kInk, 6);
-            c.line({{sx, y}, {sx + k * 2, y - 16 + std::abs(k) * 3}}, kGold, 3);
+            c.inkedLine({{sx, y}, {sx + k * 2, y - 16 + std::abs(k) * 3}}, kGold, 3, 6);
         }
     }
 }
@@ -129,10 +128,8 @@ void sheaf(Canvas& c) {
 // Scythe: wooden shaft with two grips; the hand holds it at (176, 180) (anchor 0.8, 0.4) and the blade
 // curves out over the top left, about 120 points above the hand.
 void scythe(Canvas& c) {
-    c.line({{196, 292}, {168, 30}}, kInk, 18);
-    c.line({{196, 292}, {168, 30}}, hex(0xa1662f), 11);
-    c.line({{150, 130}, {210, 138}}, kInk, 14);
-    c.line({{150, 130}, {210, 138}}, hex(0x8d5a2b), 8);
+    c.inkedLine({{196, 292}, {168, 30}}, hex(0xa1662f), 11, 18);
+    c.inkedLine({{150, 130}, {210, 138}}, hex(0x8d5a2b), 8, 14);
     c.circle(176, 180, 9, fill(hex(0x8d5a2b), 3));
     // Blade: a long curved steel crescent.
     cairo_t* cr = c.cr();

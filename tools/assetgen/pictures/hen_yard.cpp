@@ -43,14 +43,11 @@ void yard(Canvas& c, double shift) {
 
 // Ladder up to the hen house.
 void stair(Canvas& c) {
-    c.line({{30, 250}, {70, 8}}, kInk, 16);
-    c.line({{30, 250}, {70, 8}}, hex(0xa1662f), 9);
-    c.line({{100, 250}, {120, 8}}, kInk, 16);
-    c.line({{100, 250}, {120, 8}}, hex(0xa1662f), 9);
+    c.inkedLine({{30, 250}, {70, 8}}, hex(0xa1662f), 9, 16);
+    c.inkedLine({{100, 250}, {120, 8}}, hex(0xa1662f), 9, 16);
     for (int i = 0; i < 6; ++i) {
         double t = (i + 0.5) / 6.0, y = 250 - t * 242;
-        c.line({{30 + t * 40, y}, {100 + t * 20, y}}, kInk, 12);
-        c.line({{30 + t * 40, y}, {100 + t * 20, y}}, hex(0xd7a86e), 6);
+        c.inkedLine({{30 + t * 40, y}, {100 + t * 20, y}}, hex(0xd7a86e), 6, 12);
     }
 }
 
@@ -198,14 +195,12 @@ void recipes(std::vector<assetgen::Recipe>& out) {
     out.push_back(picture("HenView_progess_front.png", 248, 28, progressFront));
     out.push_back(picture("HenView_right.png", 160, 160, [](Canvas& c) {
         c.circle(80, 80, 72, fill(hex(0x43a047), 6).shine());
-        c.line({{42, 84}, {68, 112}, {118, 52}}, kInk, 24);
-        c.line({{42, 84}, {68, 112}, {118, 52}}, kWhite, 14);
+        c.inkedLine({{42, 84}, {68, 112}, {118, 52}}, kWhite, 14, 24);
     }));
     out.push_back(picture("HenView_wrong.png", 160, 160, [](Canvas& c) {
         c.circle(80, 80, 72, fill(hex(0xe53935), 6).shine());
         for (auto& seg : {std::vector<Pt>{{48, 48}, {112, 112}}, std::vector<Pt>{{112, 48}, {48, 112}}}) {
-            c.line(seg, kInk, 24);
-            c.line(seg, kWhite, 14);
+            c.inkedLine(seg, kWhite, 14, 24);
         }
     }));
     out.push_back(picture("HenView_level_board.png", 420, 180, levelBoard));

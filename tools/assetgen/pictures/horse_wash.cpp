@@ -118,8 +118,7 @@ void hoseLine(Canvas& c, std::vector<Pt> pts, Color col, double width) {
 // Hand shower on a long garden hose: the head at the top left, the hand holds it at (150, 122).
 void showerPipe(Canvas& c) {
     hoseLine(c, {{220, 200}, {330, 330}, {520, 380}, {650, 520}, {860, 560}, {1000, 700}}, hex(0x43a047), 22);
-    c.line({{70, 70}, {226, 204}}, kInk, 34);
-    c.line({{70, 70}, {226, 204}}, hex(0xb0bec5), 24);
+    c.inkedLine({{70, 70}, {226, 204}}, hex(0xb0bec5), 24, 34);
     c.circle(150, 122, 10, fill(hex(0x78909c), 3));
     c.push();
     c.translate(50, 50);

@@ -26,12 +26,9 @@ void mapBackground(Canvas& c) {
     // Sandy paths joining the stations.
     std::vector<Pt> path = {mapPt(141, 380), mapPt(300, 300), mapPt(526, 240), mapPt(760, 330), mapPt(1000, 300),
                             mapPt(1157, 250), mapPt(1310, 400), mapPt(1500, 330), mapPt(1625, 250), mapPt(1839, 150)};
-    c.curve(path, kInk, 46);
-    c.curve(path, kPath, 38);
-    c.curve({mapPt(760, 330), mapPt(744, 420)}, kInk, 40);
-    c.curve({mapPt(760, 330), mapPt(744, 420)}, kPath, 32);
-    c.curve({mapPt(300, 300), mapPt(244, 200)}, kInk, 40);
-    c.curve({mapPt(300, 300), mapPt(244, 200)}, kPath, 32);
+    c.inkedCurve(path, kPath, 38, 46);
+    c.inkedCurve({mapPt(760, 330), mapPt(744, 420)}, kPath, 32, 40);
+    c.inkedCurve({mapPt(300, 300), mapPt(244, 200)}, kPath, 32, 40);
     // A duck pond.
     c.blob({mapPt(930, 140), mapPt(1010, 180), mapPt(1070, 120), mapPt(1020, 60), mapPt(940, 70)}, fill(hex(0x4fc3f7), 5).shine());
     const Color petals[] = {hex(0xff6fa8), hex(0xffffff), hex(0xffd23f), hex(0xb57bff)};
@@ -114,10 +111,8 @@ void bicycle(Canvas& c) {
         c.circle(x, h - 36, 30, stroke(hex(0x90a4ae), 3));
         c.circle(x, h - 36, 5, fill(kInk, 0));
     }
-    c.line({{40, h - 36}, {70, h - 70}, {106, h - 70}, {120, h - 36}}, kInk, 10);
-    c.line({{40, h - 36}, {70, h - 70}, {106, h - 70}, {120, h - 36}}, frame, 5);
-    c.line({{70, h - 70}, {82, h - 36}, {106, h - 70}}, kInk, 10);
-    c.line({{70, h - 70}, {82, h - 36}, {106, h - 70}}, frame, 5);
+    c.inkedLine({{40, h - 36}, {70, h - 70}, {106, h - 70}, {120, h - 36}}, frame, 5, 10);
+    c.inkedLine({{70, h - 70}, {82, h - 36}, {106, h - 70}}, frame, 5, 10);
     c.ellipse(66, h - 78, 14, 6, fill(hex(0x6d4c41), 3));
     c.line({{106, h - 70}, {104, h - 90}, {92, h - 92}}, kInk, 6);
     c.rect(98, h - 70, 34, 20, 4, fill(hex(0xc98b52), 3));  // basket

@@ -111,8 +111,7 @@ void basket(Canvas& c) {
 
 void sprout(Canvas& c) {
     double w = c.width(), h = c.height();
-    c.line({{w / 2, h - 2}, {w / 2, h * 0.3}}, kInk, 10);
-    c.line({{w / 2, h - 2}, {w / 2, h * 0.3}}, hex(0x7cb342), 5);
+    c.inkedLine({{w / 2, h - 2}, {w / 2, h * 0.3}}, hex(0x7cb342), 5, 10);
     c.leaf(w / 2, h * 0.55, w * 0.45, 22, -150, fill(hex(0x7cb342), 4));
     c.leaf(w / 2, h * 0.4, w * 0.45, 22, -30, fill(hex(0x8bc34a), 4));
     c.leaf(w / 2, h * 0.32, w * 0.3, 18, -90, fill(hex(0x9ccc65), 4));
@@ -120,8 +119,7 @@ void sprout(Canvas& c) {
 
 void sunflower(Canvas& c) {
     double w = c.width(), h = c.height();
-    c.line({{w / 2, h - 2}, {w / 2, h * 0.35}}, kInk, 10);
-    c.line({{w / 2, h - 2}, {w / 2, h * 0.35}}, hex(0x689f38), 5);
+    c.inkedLine({{w / 2, h - 2}, {w / 2, h * 0.35}}, hex(0x689f38), 5, 10);
     c.leaf(w / 2, h * 0.7, w * 0.4, 20, -160, fill(hex(0x7cb342), 4));
     c.leaf(w / 2, h * 0.6, w * 0.4, 20, -20, fill(hex(0x7cb342), 4));
     for (int i = 0; i < 12; ++i) c.leaf(w / 2, h * 0.27, w * 0.36, 14, i * 30, fill(hex(0xffd23f), 3), false);

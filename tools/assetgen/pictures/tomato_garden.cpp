@@ -48,8 +48,7 @@ void frontGrass(Canvas& c) {
 }
 
 void corn(Canvas& c) {
-    c.line({{50, 198}, {50, 20}}, kInk, 12);
-    c.line({{50, 198}, {50, 20}}, kStem, 6);
+    c.inkedLine({{50, 198}, {50, 20}}, kStem, 6, 12);
     c.leaf(50, 160, 56, 16, -150, fill(kLeafLight, 3));
     c.leaf(50, 130, 56, 16, -30, fill(kLeafLight, 3));
     c.leaf(50, 90, 50, 14, -160, fill(kLeaf, 3));
@@ -83,8 +82,7 @@ void soilHeap(Canvas& c) {
 
 // A sapling ready to plant: a small root ball at the bottom and young leaves on top.
 void sapling(Canvas& c) {
-    c.line({{30, 140}, {30, 40}}, kInk, 10);
-    c.line({{30, 140}, {30, 40}}, kStem, 5);
+    c.inkedLine({{30, 140}, {30, 40}}, kStem, 5, 10);
     c.leaf(30, 60, 30, 14, -150, fill(kLeafLight, 3));
     c.leaf(30, 80, 28, 13, -30, fill(kLeaf, 3));
     c.leaf(30, 110, 24, 12, -160, fill(kLeaf, 3));
@@ -107,8 +105,7 @@ void soilPatch(Canvas& c, bool wet) {
 
 // The planted sapling grown a little: stem with four leaves standing on the soil.
 void youngPlant(Canvas& c) {
-    c.line({{55, 178}, {55, 40}}, kInk, 12);
-    c.line({{55, 178}, {55, 40}}, kStem, 6);
+    c.inkedLine({{55, 178}, {55, 40}}, kStem, 6, 12);
     const double leaves[][3] = {{150, 40, -150}, {140, 40, -30}, {100, 44, -160}, {90, 44, -20}, {50, 40, -120}, {46, 40, -60}};
     for (auto& l : leaves) c.leaf(55, l[0], l[1], 18, l[2], fill(kLeaf, 3));
     c.circle(72, 70, 7, fill(hex(0xffeb3b), 2));
@@ -144,8 +141,7 @@ void waterStream(Canvas& c) {
 void branch(Canvas& c) {
     const double h = c.height();
     auto twig = [&](std::vector<Pt> pts) {
-        c.curve(pts, kInk, 14);
-        c.curve(pts, kStem, 8);
+        c.inkedCurve(pts, kStem, 8, 14);
     };
     twig({{65, h}, {60, h - 200}, {70, h - 330}, {62, h - 445}});
     twig({{64, h - 200}, {30, h - 230}, {6, h - 245}});

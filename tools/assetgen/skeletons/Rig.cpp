@@ -46,12 +46,6 @@ std::map<std::string, Frame> boneFrames(const Character& ch) {
     return frames;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 int pixels(double units, double density) { return int(std::ceil(units * density)) + 2 * kPad; }
 
@@ -373,9 +367,6 @@ void addRecipes(std::vector<assetgen::Recipe>& out, const std::string& name, std
                            }});
         return;
     }
-    // The rig's own code is part of every key: a change in how files are written remakes them all.
-    const std::string dir = assetgen::sourceDir() + "/tools/assetgen/skeletons/";
-    const std::string kit = readFile(dir + "Rig.h") + readFile(dir + "Rig.cpp");
     auto writeText = [](const std::string& text) {
         return [text](const std::string& path) {
             std::ofstream f(path, std::ios::binary);
@@ -383,13 +374,16 @@ void addRecipes(std::vector<assetgen::Recipe>& out, const std::string& name, std
             return bool(f.flush());
         };
     };
-    out.push_back({ch->name + ".json", kit + jsonText, writeText(jsonText)});
-    out.push_back({ch->name + ".atlas", kit + atlas, writeText(atlas)});
-    assetgen::Recipe png{ch->name + ".png", kit + atlas,
+    const size_t first = out.size();
+    out.push_back({ch->name + ".json", jsonText, writeText(jsonText)});
+    out.push_back({ch->name + ".atlas", atlas, writeText(atlas)});
+    assetgen::Recipe png{ch->name + ".png", atlas,
                          [ch, page](const std::string& path) { return paintPage(*ch, page, path); }};
     png.width = page.width;
     png.height = page.height;
     out.push_back(png);
+    // The rig's own code is part of every key: a change in how files are written remakes them all.
+    assetgen::dependOn(out, first, {"tools/assetgen/skeletons/Rig.h", "tools/assetgen/skeletons/Rig.cpp"});
 }
 
 }  // namespace rig
