@@ -120,11 +120,21 @@ void sheepBody(Canvas& c) {
 void sheepLeg(Canvas& c, bool far) {
     double w = c.width(), h = c.height();
     Color skin = far ? kLegSkin.darker(0.12) : kLegSkin;
+    // The leg is drawn over the body, so its top fades out: on a shorn sheep it grows out of the belly
+    // instead of showing a rounded end there.
+    cairo_t* cr = c.cr();
+    cairo_push_group(cr);
     c.rect(w / 2 - 16, 6, 32, h - 36, 16, fill(skin));
     // Knee crease and hoof.
     c.curve({{w / 2 - 8, h * 0.5}, {w / 2, h * 0.53}, {w / 2 + 8, h * 0.5}}, skin.darker(0.3), 3);
     c.rect(w / 2 - 21, h - 40, 42, 34, 10, fill(hex(0x4a3426)));
     c.line({{w / 2, h - 30}, {w / 2, h - 10}}, hex(0x2b1d14), 3);
+    cairo_pop_group_to_source(cr);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, h * 0.45);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 1);
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
 }
 
 void sheepFace(Canvas& c) {
