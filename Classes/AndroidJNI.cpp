@@ -21,7 +21,7 @@ bool ScaleMyView(const std::string& text) {
     while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
     bool ok = end != s && end && *end == '\0' && errno == 0 && n > INT_MIN && n < INT_MAX;
     if (!ok) {
-        engine::log("ScaleMyView: '%s' is not a whole number; scale unchanged", text.c_str());
+        engine::logFormat("ScaleMyView: '%s' is not a whole number; scale unchanged", text.c_str());
         return false;
     }
     ScalePixels = float(n + 1);
@@ -43,6 +43,6 @@ void AdColonyVideoShown() {
     st.flush();
 }
 
-void saveShareCallback() { engine::log("Sharing Done"); }
+void saveShareCallback() { engine::logFormat("Sharing Done"); }
 
 }  // namespace AndroidJNI

@@ -108,10 +108,10 @@ void CompleteScreen::buildSky() {
         cloud->setScale(sx, sy);
         addChild(cloud);
         // Each cloud drifts across at its own height and pace, drawn once for the cloud.
-        float wait = float(arc4random() % 10 + 1);
-        float y1 = float(arc4random() % 51 + 650);
-        float t = float((arc4random() & 3) + 11);
-        float y2 = float(arc4random() % 51 + 650);
+        float wait = float(pennyfield::randomValue() % 10 + 1);
+        float y1 = float(pennyfield::randomValue() % 51 + 650);
+        float t = float((pennyfield::randomValue() & 3) + 11);
+        float y2 = float(pennyfield::randomValue() % 51 + 650);
         cloud->runAction(RepeatForever::create(Sequence::create(
             DelayTime::create(wait), Place::create({-200 * sx, y1 * sy}), MoveTo::create(t, {1500 * sx, y2 * sy}))));
     }
@@ -172,7 +172,7 @@ void CompleteScreen::idleChange(int i) {
     SkeletonAnimation* girl = girls[i];
     girl->setSlotsToSetupPose();
     girl->clearTrack(0);
-    girl->setAnimation(0, (arc4random() & 1) ? "Fully_Normal_EB" : "Fully_Happy", false);
+    girl->setAnimation(0, (pennyfield::randomValue() & 1) ? "Fully_Normal_EB" : "Fully_Happy", false);
 }
 
 void CompleteScreen::Girl1_EyeBlink(float) { idleChange(0); }
@@ -188,5 +188,5 @@ void CompleteScreen::Girl3_EyeBlink(float) {
         girl->addAnimation(0, name, true);
         return;
     }
-    girl->setAnimation(0, (arc4random() & 1) ? "Fully_Normal_EB" : "Fully_Happy", false);
+    girl->setAnimation(0, (pennyfield::randomValue() & 1) ? "Fully_Normal_EB" : "Fully_Happy", false);
 }

@@ -13,7 +13,7 @@ class CompleteScreen : public GameScreen<CompleteScreen> {
 public:
     std::string className() const override { return "CompleteScreen"; }
     bool init() override;
-    void onKeyBack() override { backKeyKindB(); }
+    void onKeyBack() override { backKeyToMap(); }
 
     // The girls' idle changes, every 2, 3, 4 and 5 seconds.
     void Girl1_EyeBlink(float dt = 0);

@@ -4,7 +4,13 @@
 
 namespace {
 
-const screen::ShellSpec kShell{8, true, {"dressup_bg_ipad.png"}, &setting1, 100, false, false};
+const screen::ShellLayout kShell{
+    .viewNo = activities::kDressUp,
+    .reportsAnalytics = true,
+    .backdrop = {"dressup_bg_ipad.png"},
+    .panelZ = 100,
+    .backKeyHidesPromotion = false,
+};
 
 }  // namespace
 

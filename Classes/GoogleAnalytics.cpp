@@ -10,7 +10,7 @@ const char* kTag = "GoogleAnalyticsJni";
 
 void forward(const char* method, const char* sig, const std::vector<std::string>& args) {
     if (!currentHost().callStatic(hostclass::kAnalytics, method, sig, args))
-        engine::log("%s: Failed to find static method of %s", kTag, method);
+        engine::logFormat("%s: Failed to find static method of %s", kTag, method);
 }
 }  // namespace
 
@@ -19,7 +19,7 @@ void GoogleAnalytics::setTrackerWithTrackingId(const std::string& id) {
 }
 
 void GoogleAnalytics::sendScreen(const std::string& name) {
-    engine::log("%s: called", kTag);
+    engine::logFormat("%s: called", kTag);
     forward("sendScreen", "(Ljava/lang/String;)V", {name});
 }
 

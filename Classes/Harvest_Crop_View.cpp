@@ -4,7 +4,13 @@
 
 namespace {
 
-const screen::ShellSpec kShell{4, true, {"HarvestView_sky_ipad.png", "HarvestView_bg_front_ipad.png"}, &Setting2, 100, true, true};
+const screen::ShellLayout kShell{
+    .viewNo = activities::kCropHarvest,
+    .reportsAnalytics = true,
+    .backdrop = {"HarvestView_sky_ipad.png", "HarvestView_bg_front_ipad.png"},
+    .panelZ = 100,
+    .backKeyHidesPromotion = true,
+};
 
 }  // namespace
 

@@ -137,13 +137,13 @@ void HelloWorld::buildBackdrop() {
 
     for (auto*& cloud : clouds) {
         char name[40];
-        std::snprintf(name, sizeof name, "HarvestView_cloud0%d.png", int(arc4random() % 3 + 1));
+        std::snprintf(name, sizeof name, "HarvestView_cloud0%d.png", int(pennyfield::randomValue() % 3 + 1));
         cloud = Sprite::create(name);
         cloud->setPosition(10000, 10000);
-        float wait = float(arc4random() % 10 + 1);
-        float y = float(650 + arc4random() % 51);
-        float y2 = float(650 + arc4random() % 51);
-        float travel = float(11 + arc4random() % 4);
+        float wait = float(pennyfield::randomValue() % 10 + 1);
+        float y = float(650 + pennyfield::randomValue() % 51);
+        float y2 = float(650 + pennyfield::randomValue() % 51);
+        float travel = float(11 + pennyfield::randomValue() % 4);
         cloud->runAction(RepeatForever::create(Sequence::create(DelayTime::create(wait), Place::create({-200, y}),
                                                                 MoveTo::create(travel, {1500, y2}))));
         addChild(cloud);
@@ -283,7 +283,7 @@ void HelloWorld::Button_Animation(float) {
 }
 
 void HelloWorld::random_Animation(float) {
-    const RandomRow& row = kRandom[arc4random() % 5];
+    const RandomRow& row = kRandom[pennyfield::randomValue() % 5];
     girl->addAnimation(0, row.girl, false, 0);
     horse->addAnimation(0, row.horse, false, 0);
     for (int i = 0; i < 3; ++i) {
@@ -305,7 +305,7 @@ void HelloWorld::shakeTitle() {
 }
 
 void HelloWorld::idle_Animation(float) {
-    if (arc4random() % 3 == 0) AudioEngine::instance().playEffect("sheep.mp3");
+    if (pennyfield::randomValue() % 3 == 0) AudioEngine::instance().playEffect("sheep.mp3");
     shakeTitle();
     girl->setSlotsToSetupPose();
     girl->setAnimation(0, "Ideal_Normal_EB", false);
@@ -513,13 +513,13 @@ void HelloWorld::takeScreenshot() {
     Image picture = target->newImage();
     std::string path = FileUtils::instance().writablePath() + "Image_Save.png";
     ShowSettingPanel();
-    if (!picture.valid()) {
+    if (!picture.isValid()) {
         // Nothing was drawn (no drawing backend): there is no picture to hand over.
-        log("Image not captured: nothing is drawn, so %s was not written", path.c_str());
+        logFormat("Image not captured: nothing is drawn, so %s was not written", path.c_str());
         return;
     }
     picture.unpremultiply();
     if (!picture.savePNG(path, true)) return;  // savePNG logged why
-    log("Image Captured Successfully");
+    logFormat("Image Captured Successfully");
     demoClass::Open_Share_Sheet();
 }

@@ -117,7 +117,7 @@ bool MEMORY_GAME::init() {
     scheduleOnce(&MEMORY_GAME::arrange_cards, 2.3f);
 
     // Scale timers, the panel (other buttons hidden), the wide-phone shift and the home button.
-    commonTail(setting_1, 1000, false);
+    finishActivityScreen(activities::kMemoryGame, 1000);
     demoClass::QELPromotion_HideMoreButton();
     demoClass::QELPromotion_ShowHomeScreenPopup(false);
     return true;
@@ -218,7 +218,7 @@ void MEMORY_GAME::RND_NO_GENERATOR() {
     hat_number_used.fill(false);
     hat_number_count = 0;
     while (hat_number_count < cards_) {
-        const int r = int(arc4random() % uint32_t(cards_));
+        const int r = int(pennyfield::randomValue() % uint32_t(cards_));
         if (hat_number_used[r]) continue;
         hat_number_used[r] = true;
         hat_numbers[hat_number_count++] = r + 1;
@@ -227,7 +227,7 @@ void MEMORY_GAME::RND_NO_GENERATOR() {
 
 void MEMORY_GAME::RND_CARD_POSITION() {
     while (placed_count < cards_) {
-        const int r = int(arc4random() % uint32_t(cards_));
+        const int r = int(pennyfield::randomValue() % uint32_t(cards_));
         if (face_placed[r]) continue;
         card_faces[r]->setPosition(slot_x[placed_count], slot_y[placed_count]);
         face_placed[r] = true;
@@ -282,10 +282,10 @@ void MEMORY_GAME::ghau_plant_effect(float) {
 
 void MEMORY_GAME::object_effect(float) {
     // The fifth seed sits apart and never wobbles.
-    if (arc4random() % 2 == 0)
-        MyFacility::FireJelly(sacks_[arc4random() % 4], 0.1f, 0.1f);
+    if (pennyfield::randomValue() % 2 == 0)
+        MyFacility::FireJelly(sacks_[pennyfield::randomValue() % 4], 0.1f, 0.1f);
     else
-        MyEffect::SmartJelly(seeds_[arc4random() % 4], 0.1f, 0.1f);
+        MyEffect::SmartJelly(seeds_[pennyfield::randomValue() % 4], 0.1f, 0.1f);
 }
 
 // --- touches -----------------------------------------------------------------------------------
@@ -375,13 +375,13 @@ void MEMORY_GAME::judgeTurn() {
                 MemoryGame_Done = 0;
                 scheduleOnce(&MEMORY_GAME::View_Complete, 2.0f);
             } else {
-                appreciation_state = (arc4random() % 2 == 0) ? 29 : 30;
+                appreciation_state = (pennyfield::randomValue() % 2 == 0) ? 29 : 30;
                 sound_APPRECIATION();
                 scheduleOnce(&MEMORY_GAME::go_to_next_phase, 2.0f);
             }
             if (LevelNo_memory == 4) LevelNo_memory = 6;
         }
-        appreciation_state = 11 + int(arc4random() % 6);
+        appreciation_state = 11 + int(pennyfield::randomValue() % 6);
         sound_APPRECIATION();
         first_tag = 1;
         second_tag = 2;
@@ -414,7 +414,7 @@ void MEMORY_GAME::judgeTurn() {
         if (first_index >= 0) face_open[first_index] = false;
         if (second_index >= 0) face_open[second_index] = false;
         scheduleOnce(&MEMORY_GAME::CardSelectionAllow, 1.0f);
-        appreciation_state = 21 + int(arc4random() % 3);
+        appreciation_state = 21 + int(pennyfield::randomValue() % 3);
         sound_APPRECIATION();
     }
 }

@@ -13,7 +13,7 @@ public:
 
     std::string className() const override { return "MEMORY_GAME"; }
     bool init() override;
-    void onKeyBack() override { backKeyKindA(); }
+    void onKeyBack() override { backKeyToMapHidingPromotion(); }
     void onTouchesBegan(const engine::TouchSet& touches) override;
     void onTouchesMoved(const engine::TouchSet& touches) override;
     void onTouchesEnded(const engine::TouchSet& touches) override;

@@ -4,14 +4,20 @@
 
 namespace {
 
-const screen::ShellSpec kShell{3, true, {"HenView_bg_ipad.png"}, &setting_3, 10000, false, true};
+const screen::ShellLayout kShell{
+    .viewNo = activities::kHenFeeding,
+    .reportsAnalytics = true,
+    .backdrop = {"HenView_bg_ipad.png"},
+    .panelZ = 10000,
+    .backKeyHidesPromotion = true,
+};
 
 }  // namespace
 
 bool Phase4_HenView::init() {
     if (!initShell(kShell)) return false;
     // The hen yard keeps its arrow clear of the level board.
-    if (SettingPanel* panel = setting_3) panel->nextMenu->setPosition(865 + I5_Width, 711);
+    if (SettingPanel* panel = activities::panelHandle(activities::kHenFeeding)) panel->nextMenu->setPosition(865 + I5_Width, 711);
     return true;
 }
 

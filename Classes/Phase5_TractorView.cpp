@@ -4,7 +4,13 @@
 
 namespace {
 
-const screen::ShellSpec kShell{6, true, {"TractorView_bg_back_ipad.png"}, &setting_6, 100, true, true};
+const screen::ShellLayout kShell{
+    .viewNo = activities::kTractorRide,
+    .reportsAnalytics = true,
+    .backdrop = {"TractorView_bg_back_ipad.png"},
+    .panelZ = 100,
+    .backKeyHidesPromotion = true,
+};
 
 }  // namespace
 

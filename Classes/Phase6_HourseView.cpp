@@ -4,7 +4,13 @@
 
 namespace {
 
-const screen::ShellSpec kShell{2, true, {"Phase2_view1_sky.png", "HourseView_bg_front_ipad.png"}, &setting_2, 10000000, true, true};
+const screen::ShellLayout kShell{
+    .viewNo = activities::kHorseWash,
+    .reportsAnalytics = true,
+    .backdrop = {"Phase2_view1_sky.png", "HourseView_bg_front_ipad.png"},
+    .panelZ = 10000000,
+    .backKeyHidesPromotion = true,
+};
 
 }  // namespace
 

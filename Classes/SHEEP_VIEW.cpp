@@ -122,11 +122,11 @@ bool SHEEP_VIEW::init() {
 
     appreciation_allowed = true;
     scheduleOnce(&SHEEP_VIEW::enable_appreciation, 1.5f);
-    appreciation_state = (arc4random() % 2 == 0) ? 0 : -1;
+    appreciation_state = (pennyfield::randomValue() % 2 == 0) ? 0 : -1;
     sound_APPRECIATION();
 
     // Scale timers, the panel (hidden buttons), the wide-phone shift and the home button.
-    commonTail(setting_sheep, 1000, false);
+    finishActivityScreen(activities::kSheepShearing, 1000);
     return true;
 }
 
@@ -148,7 +148,7 @@ void SHEEP_VIEW::buildDecoration() {
     for (int i = 0; i < 2; ++i) {
         auto* cloud = place(i == 0 ? "HarvestView_cloud01.png" : "HarvestView_cloud02.png", {10000, 10000});
         cloud->setPosition(10000, 10000);
-        uint32_t r1 = arc4random(), r2 = arc4random(), r3 = arc4random(), r4 = arc4random();
+        uint32_t r1 = pennyfield::randomValue(), r2 = pennyfield::randomValue(), r3 = pennyfield::randomValue(), r4 = pennyfield::randomValue();
         cloud->runAction(engine::RepeatForever::create(engine::Sequence::create(
             engine::DelayTime::create(float(r1 % 10 + 1)),
             engine::Place::create(at(-200, float(r2 % 201 + 550))),
@@ -278,7 +278,7 @@ void SHEEP_VIEW::onTouchesBegan(const engine::TouchSet& touches) {
 
     shaver_->setPosition(touch_point);
     is_shaving = true;
-    if (SettingPanel* panel = setting_sheep.get()) panel->setVisible(false);
+    if (SettingPanel* panel = activities::panelHandle(activities::kSheepShearing).get()) panel->setVisible(false);
     shaver_->stopAllActions();
     shaver_->runAction(engine::Animate::create(
         {"SHEEP_VIEW_shaver_1.png", "SHEEP_VIEW_shaver_2.png", "SHEEP_VIEW_shaver_3.png"}, 0.1f, false,
@@ -338,7 +338,7 @@ void SHEEP_VIEW::shaveDots() {
             addChild(dot_particle, 10);
         }
         if (n == 50) {
-            appreciation_state = (arc4random() % 2 == 0) ? 1 : 2;
+            appreciation_state = (pennyfield::randomValue() % 2 == 0) ? 1 : 2;
             sound_APPRECIATION();
         }
         if (enough) {
@@ -353,7 +353,7 @@ void SHEEP_VIEW::shaveDots() {
 void SHEEP_VIEW::onTouchesEnded(const engine::TouchSet& touches) {
     if (touches.empty()) return;
     touch_point = convertToNodeSpace(touches.front()->getLocation());
-    if (SettingPanel* panel = setting_sheep.get()) panel->setVisible(true);
+    if (SettingPanel* panel = activities::panelHandle(activities::kSheepShearing).get()) panel->setVisible(true);
     if (trimmer_sound_id) engine::AudioEngine::instance().stopEffect(trimmer_sound_id);
     trimmer_sound_id = 0;
     sheep_happy_animation();

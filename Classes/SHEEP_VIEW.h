@@ -37,7 +37,7 @@ public:
 
     std::string className() const override { return "SHEEP_VIEW"; }
     bool init() override;
-    void onKeyBack() override { backKeyKindA(); }
+    void onKeyBack() override { backKeyToMapHidingPromotion(); }
     void onTouchesBegan(const engine::TouchSet& touches) override;
     void onTouchesMoved(const engine::TouchSet& touches) override;
     void onTouchesEnded(const engine::TouchSet& touches) override;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "Activities.h"
 #include "GoogleAnalytics.h"
 #include "SettingPanel.h"
 #include "demoClass.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Transition.h"
-#include "level_screen.h"
 
 namespace screen {
 
@@ -39,7 +39,7 @@ void goHome(engine::Layer* layer) {
     audio.playEffect("Other button.mp3");
     layer->setKeypadEnabled(false);
     layer->setTouchEnabled(false);
-    engine::Director::instance().replaceScene(engine::TransitionFade::create(1.0f, level_screen::scene()));
+    engine::Director::instance().replaceScene(engine::TransitionFade::create(1.0f, activities::mapScene()));
 }
 
 void backToMap(engine::Layer* layer, bool kindA) {
@@ -49,16 +49,16 @@ void backToMap(engine::Layer* layer, bool kindA) {
     }
     layer->setKeypadEnabled(false);
     engine::AudioEngine::instance().stopAllEffects();
-    engine::Director::instance().replaceScene(engine::TransitionFade::create(0.5f, level_screen::scene()));
+    engine::Director::instance().replaceScene(engine::TransitionFade::create(0.5f, activities::mapScene()));
 }
 
-void commonTail(engine::Layer* layer, engine::WeakRef<SettingPanel>& panelHandle, int panelZ, bool arrowRight,
-                engine::MenuItem::Callback home) {
+void addPanelAndHomeButton(engine::Layer* layer, engine::WeakRef<SettingPanel>& panelHandle, int panelZ,
+                           bool arrowShifted, engine::MenuItem::Callback home) {
     SettingPanel* panel = SettingPanel::create();
     panelHandle = panel;
     if (panel) {
         layer->addChild(panel, panelZ);
-        if (arrowRight && panel->nextMenu)
+        if (arrowShifted && panel->nextMenu)
             panel->nextMenu->setPositionX(panel->nextMenu->getPositionX() + 120);
         panel->Hide_Buttons();
     }
@@ -73,13 +73,13 @@ void commonTail(engine::Layer* layer, engine::WeakRef<SettingPanel>& panelHandle
 
 std::string analyticsName(const std::string& className) { return "Pennyfield_" + className; }
 
-void openShell(engine::Layer* layer, const std::string& className, const ShellSpec& spec) {
-    if (spec.reportsAnalytics) GoogleAnalytics::sendScreen(analyticsName(className));
-    View_No = spec.viewNo;
+void openShell(engine::Layer* layer, const std::string& className, const ShellLayout& layout) {
+    if (layout.reportsAnalytics) GoogleAnalytics::sendScreen(analyticsName(className));
+    View_No = layout.viewNo;
     demoClass::QELPromotion_HideMoreButton();
     demoClass::QELPromotion_ShowHomeScreenPopup(false);
     layer->setKeypadEnabled(false);
-    for (const char* image : spec.backdrop) {
+    for (const char* image : layout.backdrop) {
         auto* s = engine::Sprite::create(image);
         s->setPosition(512, 384);
         layer->addChild(s);

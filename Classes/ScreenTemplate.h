@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Activities.h"
 #include "GameState.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
@@ -31,26 +32,25 @@ void applyScaleAnimated(engine::Layer* layer);
 void goHome(engine::Layer* layer);
 // The back key of an activity: kind A also hides the promotion button and the home-screen popup.
 void backToMap(engine::Layer* layer, bool kindA);
-// The end of an activity's or celebration screen's creation: the scale timers, the settings panel
-// (z-order, next arrow moved 120 points right when asked, other buttons hidden), the wide-phone
-// shift and the home button (tag 1001) calling `home`.
-void commonTail(engine::Layer* layer, engine::WeakRef<SettingPanel>& panelHandle, int panelZ, bool arrowRight,
-                engine::MenuItem::Callback home);
+// The end of an activity's or celebration screen's creation: the settings panel (z-order, next
+// arrow moved 120 points right when asked, other buttons hidden), the wide-phone shift and the home
+// button (tag 1001) calling `home`.
+void addPanelAndHomeButton(engine::Layer* layer, engine::WeakRef<SettingPanel>& panelHandle, int panelZ,
+                           bool arrowShifted, engine::MenuItem::Callback home);
 // "Pennyfield_" + class name, as the screens report themselves to analytics.
 std::string analyticsName(const std::string& className);
 
 // What an activity that is not built yet shows: its backdrop under the frame every activity has.
-struct ShellSpec {
-    int viewNo;                         // the activity's View_No
-    bool reportsAnalytics;              // sends "Pennyfield_<class>" at creation
-    std::vector<const char*> backdrop;  // full-screen pictures, back to front
-    engine::WeakRef<SettingPanel>* panel;
-    int panelZ;
-    bool arrowRight;                    // the next arrow sits 120 points further right
-    bool backKindA;                     // back key of kind A (else B)
+// Its View_No names its row of the activity table, which holds its panel handle and arrow place.
+struct ShellLayout {
+    int viewNo = 0;                        // the activity's View_No
+    bool reportsAnalytics = false;         // sends "Pennyfield_<class>" at creation
+    std::vector<const char*> backdrop;     // full-screen pictures, back to front
+    int panelZ = 100;
+    bool backKeyHidesPromotion = false;    // the back key also hides the promotion button and popup
 };
 // The start of such a screen's creation: analytics, View_No, promotion calls, keypad off, backdrop.
-void openShell(engine::Layer* layer, const std::string& className, const ShellSpec& spec);
+void openShell(engine::Layer* layer, const std::string& className, const ShellLayout& layout);
 
 }  // namespace screen
 
@@ -85,21 +85,29 @@ public:
     void method_level(engine::Ref* = nullptr) { screen::goHome(this); }
 
 protected:
-    // The common tail of an activity's creation (see screen::commonTail).
-    void commonTail(engine::WeakRef<SettingPanel>& handle, int panelZ, bool arrowRight) {
+    // The end of a screen's creation: the scale timers, the keypad 3.5 s later, the scale applied
+    // now, then the settings panel and the home button (see screen::addPanelAndHomeButton).
+    void finishScreen(engine::WeakRef<SettingPanel>& handle, int panelZ, bool arrowShifted) {
         this->template schedule<Derived>(static_cast<void (Derived::*)(float)>(&GameScreen::ScaleMyView), 0);
         this->template scheduleOnce<Derived>(static_cast<void (Derived::*)(float)>(&GameScreen::Set_Keypad_On), 3.5f);
         ScaleMyView_Init();
-        screen::commonTail(this, handle, panelZ, arrowRight, [this](engine::Ref* s) { method_level(s); });
+        screen::addPanelAndHomeButton(this, handle, panelZ, arrowShifted, [this](engine::Ref* s) { method_level(s); });
     }
-    void backKeyKindA() { screen::backToMap(this, true); }
-    void backKeyKindB() { screen::backToMap(this, false); }
+    // The same for an activity: its panel handle and arrow place come from its row of the table.
+    void finishActivityScreen(int viewNo, int panelZ) {
+        const activities::Activity* row = activities::byViewNo(viewNo);
+        finishScreen(activities::panelHandle(viewNo), panelZ, row && row->nextArrowShifted);
+    }
+    // The back key of an activity, kind A: hides the promotion button and popup, then to the map.
+    void backKeyToMapHidingPromotion() { screen::backToMap(this, true); }
+    // The back key of an activity, kind B: to the map.
+    void backKeyToMap() { screen::backToMap(this, false); }
     // The whole creation of a screen whose activity is not built yet.
-    bool initShell(const screen::ShellSpec& spec) {
+    bool initShell(const screen::ShellLayout& layout) {
         if (!Base::init()) return false;
-        screen::openShell(this, this->className(), spec);
-        commonTail(*spec.panel, spec.panelZ, spec.arrowRight);
+        screen::openShell(this, this->className(), layout);
+        finishActivityScreen(layout.viewNo, layout.panelZ);
         return true;
     }
-    void shellBackKey(const screen::ShellSpec& spec) { screen::backToMap(this, spec.backKindA); }
+    void shellBackKey(const screen::ShellLayout& layout) { screen::backToMap(this, layout.backKeyHidesPromotion); }
 };

@@ -2,13 +2,7 @@
 
 #include <vector>
 
-#include "DressupView.h"
-#include "Harvest_Crop_View.h"
-#include "Phase4_HenView.h"
-#include "Phase5_TractorView.h"
-#include "Phase6_HourseView.h"
-#include "SHEEP_VIEW.h"
-#include "TomatoView.h"
+#include "Activities.h"
 #include "demoClass.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -17,7 +11,6 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/RenderTexture.h"
-#include "level_screen.h"
 
 using namespace engine;
 
@@ -64,13 +57,14 @@ bool SettingPanel::init() {
     prevMenu->setPosition(kParked, kParked);
     addChild(prevMenu);
 
-    switch (View_No) {
-        case 1:
+    const activities::Activity* current = activities::byViewNo(View_No);
+    switch (current ? current->nextArrow : activities::NextArrow::Standard) {
+        case activities::NextArrow::WideUnlessCelebration:
             if (!Complete_Screen_Active) nextMenu->setPosition(kNextXWide + I5_Width, kButtonsY);
             break;
-        case 7: nextMenu->setPosition(kNextXWide + I5_Width, kButtonsY); break;
-        case 8: nextMenu->setPosition(kNextOutOfSight, kNextOutOfSight); break;
-        default: nextMenu->setPosition(kNextXOther + I5_Width, kButtonsY); break;
+        case activities::NextArrow::Wide: nextMenu->setPosition(kNextXWide + I5_Width, kButtonsY); break;
+        case activities::NextArrow::OutOfSight: nextMenu->setPosition(kNextOutOfSight, kNextOutOfSight); break;
+        case activities::NextArrow::Standard: nextMenu->setPosition(kNextXOther + I5_Width, kButtonsY); break;
     }
     return true;
 }
@@ -108,16 +102,14 @@ void SettingPanel::ActionOnSettingPanel(Ref* sender) {
 }
 
 Scene* SettingPanel::nextActivityScene(int viewNo) {
-    switch (viewNo) {
-        case 1: return Phase6_HourseView::scene();
-        case 2: LevelNo = 1; return Phase4_HenView::scene();
-        case 3: return Harvest_Crop_View::scene();
-        case 4: return TomatoView::scene();
-        case 5: LevelNo = 1; return Phase5_TractorView::scene();
-        case 6: return SHEEP_VIEW::scene();
-        case 7: return DressupView::scene();
-        default: return nullptr;  // the dress-up is the last activity
-    }
+    const activities::Activity* next = activities::nextAfter(viewNo);
+    return next ? activities::open(*next) : nullptr;  // none after the last activity
+}
+
+void SettingPanel::leaveOutOfPictures(std::vector<Node*> nodes) {
+    leftOut.clear();
+    for (Node* n : nodes)
+        if (n) leftOut.emplace_back(n);
 }
 
 void SettingPanel::goNext() {
@@ -145,16 +137,12 @@ void SettingPanel::goHome() {
     auto& audio = AudioEngine::instance();
     audio.stopAllEffects();
     audio.playEffect("Other button.mp3");
-    if (View_No == 8) {
-        if (auto* dressup = dynamic_cast<DressupView*>(getParent())) {
-            for (Node* n : {dressup->choicePanel, dressup->categoryPanel})
-                if (n) n->setVisible(false);
-        }
-    }
+    for (auto& n : hiddenOnHome)
+        if (Node* node = n.get()) node->setVisible(false);
     Complete_Screen_Active = false;
     sheep_level_no = 1;
     MemoryGame_Done = 0;
-    Director::instance().replaceScene(TransitionRadial::create(kTransition, level_screen::scene()));
+    Director::instance().replaceScene(TransitionRadial::create(kTransition, activities::mapScene()));
 }
 
 void SettingPanel::share() {
@@ -175,13 +163,8 @@ bool SettingPanel::saveScreenshot(const std::string& path) {
 
     // What must not show in the picture, with its visibility to give back afterwards.
     std::vector<std::pair<Node*, bool>> hidden{{this, isVisible()}};
-    if (View_No == 8) {
-        if (auto* dressup = dynamic_cast<DressupView*>(getParent())) {
-            for (Node* n : {dressup->choicePanel, dressup->categoryPanel, dressup->panelBack, dressup->panelTop,
-                            dressup->doneMenu})
-                if (n) hidden.emplace_back(n, n->isVisible());
-        }
-    }
+    for (auto& n : leftOut)
+        if (Node* node = n.get()) hidden.emplace_back(node, node->isVisible());
     for (auto& h : hidden) h.first->setVisible(false);
     // The picture is taken at full height, and the screen stays so until the host sends a new scale.
     if (Node* screen = getParent()) screen->setScaleY(1.0f);
@@ -190,8 +173,8 @@ bool SettingPanel::saveScreenshot(const std::string& path) {
     Image picture = target->newImage();
     for (auto& h : hidden) h.first->setVisible(h.second);
 
-    if (!picture.valid()) {
-        log("Screenshot not taken: nothing is drawn, so %s was not written", path.c_str());
+    if (!picture.isValid()) {
+        logFormat("Screenshot not taken: nothing is drawn, so %s was not written", path.c_str());
         return false;
     }
     picture.unpremultiply();

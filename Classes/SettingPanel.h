@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ScreenTemplate.h"
 #include "engine/scene/Layer.h"
@@ -43,8 +44,13 @@ public:
     // The scene the next arrow opens after the activity `viewNo` (setting the globals that go
     // with it), or null when there is none (dress-up, or a value outside 1..7).
     static engine::Scene* nextActivityScene(int viewNo);
-    // Renders the running scene without this panel (and, on the dress-up screen, without its
-    // dressing panels) at full height and saves it as an opaque PNG at `path`; true on success.
+    // What the screen wants left out of the share picture besides this panel (its own controls).
+    // Replaces an earlier list; null entries are skipped, nodes gone by then are ignored.
+    void leaveOutOfPictures(std::vector<engine::Node*> nodes);
+    // What the screen wants hidden when the home button leaves it (its own controls).
+    void hideOnHome(std::vector<engine::Node*> nodes) { hiddenOnHome.assign(nodes.begin(), nodes.end()); }
+    // Renders the running scene without this panel and without what the screen left out, at full
+    // height, and saves it as an opaque PNG at `path`; true on success.
     bool saveScreenshot(const std::string& path);
 
     // The handlers only remember where the finger is.
@@ -66,6 +72,9 @@ public:
     engine::Menu* prevMenu = nullptr;
 
 private:
+    std::vector<engine::WeakRef<engine::Node>> leftOut;
+    std::vector<engine::WeakRef<engine::Node>> hiddenOnHome;
+
     void record(const engine::TouchSet& touches);
     void clickSound();
     void goNext();

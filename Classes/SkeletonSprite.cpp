@@ -29,7 +29,7 @@ SkeletonSprite* SkeletonSprite::create(const std::string& file, const engine::Re
 
 bool SkeletonSprite::initWithFile(const std::string& file, engine::SkeletonAnimation* skel) {
     if (file.empty()) {
-        engine::log("Invalid filename for sprite");
+        engine::logFormat("Invalid filename for sprite");
         return false;
     }
     auto texture = engine::Director::instance().getTextureCache().addImage(file);
@@ -40,11 +40,11 @@ bool SkeletonSprite::initWithFile(const std::string& file, engine::SkeletonAnima
 
 bool SkeletonSprite::initWithFile(const std::string& file, const engine::Rect& rect, engine::SkeletonAnimation* skel) {
     if (file.empty()) {
-        engine::log("Invalid filename for sprite");
+        engine::logFormat("Invalid filename for sprite");
         return false;
     }
     if (!skel) {
-        engine::log("SkeletonSprite: no skeleton to ride on for %s", file.c_str());
+        engine::logFormat("SkeletonSprite: no skeleton to ride on for %s", file.c_str());
         return false;
     }
     auto texture = engine::Director::instance().getTextureCache().addImage(file);
@@ -61,7 +61,7 @@ void SkeletonSprite::AttachBone(const std::string& name) {
     const engine::SkeletonData* data = skel ? skel->getSkeletonData() : nullptr;
     int index = data ? data->findBone(name) : -1;
     if (index < 0) {
-        engine::log("Argument must be non-NULL, Can not find Bone");
+        engine::logFormat("Argument must be non-NULL, Can not find Bone");
         return;
     }
     boneIndex = index;
@@ -76,7 +76,7 @@ void SkeletonSprite::AttachBone(const std::string& name, float x, float y) {
 
 void SkeletonSprite::ExcludedAnimationInList(const std::string& name) {
     engine::SkeletonAnimation* skel = skeleton.get();
-    if (!skel || !skel->hasAnimation(name)) engine::log("Invalid Animation Name");
+    if (!skel || !skel->hasAnimation(name)) engine::logFormat("Invalid Animation Name");
     excluded.push_back(name);
 }
 

@@ -4,7 +4,13 @@
 
 namespace {
 
-const screen::ShellSpec kShell{5, false, {"tomotoview_sky_ipad.png", "tomotoview_bg_grass_ipad.png"}, &setting, 100, true, true};
+const screen::ShellLayout kShell{
+    .viewNo = activities::kTomatoGarden,
+    .reportsAnalytics = false,
+    .backdrop = {"tomotoview_sky_ipad.png", "tomotoview_bg_grass_ipad.png"},
+    .panelZ = 100,
+    .backKeyHidesPromotion = true,
+};
 
 }  // namespace
 

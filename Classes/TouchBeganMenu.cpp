@@ -72,7 +72,7 @@ bool TouchBeganMenu::touchBegan(engine::Touch* t) {
 }
 
 void TouchBeganMenu::touchMoved(engine::Touch* t) {
-    if (trackedTouch_ < 0) engine::log("TouchBeganMenu: touch moved while not tracking");
+    if (trackedTouch_ < 0) engine::logFormat("TouchBeganMenu: touch moved while not tracking");
     else if (t->getId() != trackedTouch_) return;
     touchPoint = t->getLocation();
     movedY = touchPoint.y;
@@ -92,7 +92,7 @@ bool TouchBeganMenu::isTapInBand() const {
 }
 
 void TouchBeganMenu::touchEnded(engine::Touch* t) {
-    if (trackedTouch_ < 0) engine::log("TouchBeganMenu: touch ended while not tracking");
+    if (trackedTouch_ < 0) engine::logFormat("TouchBeganMenu: touch ended while not tracking");
     else if (t->getId() != trackedTouch_) return;
     endPoint = t->getLocation();
     endedY = endPoint.y;
@@ -105,7 +105,7 @@ void TouchBeganMenu::touchEnded(engine::Touch* t) {
 }
 
 void TouchBeganMenu::touchCancelled(engine::Touch* t) {
-    if (trackedTouch_ < 0) engine::log("TouchBeganMenu: touch cancelled while not tracking");
+    if (trackedTouch_ < 0) engine::logFormat("TouchBeganMenu: touch cancelled while not tracking");
     else if (t->getId() != trackedTouch_) return;
     if (tracked_) tracked_->unselected();
     tracked_ = nullptr;

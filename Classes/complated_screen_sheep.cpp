@@ -50,7 +50,7 @@ constexpr int kGroundPictures = 30;
 
 
 // A uniform random number in [0, 1).
-float unit() { return float(double(arc4random()) / 4294967296.0); }
+float unit() { return float(double(pennyfield::randomValue()) / 4294967296.0); }
 
 }  // namespace
 
@@ -78,9 +78,9 @@ bool complated_screen_sheep::init() {
     bg_ = place(wide ? "SHEEP_VIEW_bg_iphon.png" : "SHEEP_VIEW_bg_ipad.png", {511, 385});
 
     for (auto& cloud : clouds_) {
-        cloud = place("HarvestView_cloud0" + std::to_string(arc4random() % 3 + 1) + ".png", {10000, 10000});
+        cloud = place("HarvestView_cloud0" + std::to_string(pennyfield::randomValue() % 3 + 1) + ".png", {10000, 10000});
         cloud->setPosition(10000, 10000);
-        uint32_t r1 = arc4random(), r2 = arc4random(), r3 = arc4random(), r4 = arc4random();
+        uint32_t r1 = pennyfield::randomValue(), r2 = pennyfield::randomValue(), r3 = pennyfield::randomValue(), r4 = pennyfield::randomValue();
         cloud->runAction(engine::RepeatForever::create(engine::Sequence::create(
             engine::DelayTime::create(float(r1 % 10 + 1)), engine::Place::create(at(-200, float(r2 % 201 + 550))),
             engine::MoveTo::create(float(r3 % 6 + 15), at(1500, float(r4 % 101 + 650))))));
@@ -103,13 +103,13 @@ bool complated_screen_sheep::init() {
     label_->runAction(engine::Spawn::create(engine::ScaleTo::create(0.5f, s), engine::MoveTo::create(0.5f, at(512, 644))));
 
     for (auto& g : ground_) {
-        const int k = int(arc4random() % 3 + 1);
+        const int k = int(pennyfield::randomValue() % 3 + 1);
         const float u = unit(), v = unit();
         g = place("partical0" + std::to_string(k) + ".png", {200 + 600 * u, 50 + 100 * v}, 10);
     }
 
     // Scale timers, the panel (other buttons hidden), the wide-phone shift and the home button.
-    commonTail(setting_complated_sheep, 1000, false);
+    finishScreen(setting_complated_sheep, 1000, false);
     if (SettingPanel* panel = setting_complated_sheep.get(); panel && panel->nextMenu && panel->nextItem) {
         panel->nextMenu->setPosition(965 * sx + arrowShift, 711 * sy);
         // The arrow itself pulses (scaling its menu would move it about the screen).

@@ -12,7 +12,7 @@ class complated_screen_sheep : public GameScreen<complated_screen_sheep> {
 public:
     std::string className() const override { return "complated_screen_sheep"; }
     bool init() override;
-    void onKeyBack() override { backKeyKindB(); }
+    void onKeyBack() override { backKeyToMap(); }
     void onTouchesBegan(const engine::TouchSet& touches) override;
     void onTouchesMoved(const engine::TouchSet& touches) override;
     void onTouchesEnded(const engine::TouchSet& touches) override;

@@ -2,17 +2,10 @@
 
 #include <cmath>
 
-#include "DressupView.h"
+#include "Activities.h"
 #include "GoogleAnalytics.h"
-#include "Harvest_Crop_View.h"
 #include "HelloWorld.h"
 #include "LanguageSelection.h"
-#include "MEMORY_GAME.h"
-#include "Phase4_HenView.h"
-#include "Phase5_TractorView.h"
-#include "Phase6_HourseView.h"
-#include "SHEEP_VIEW.h"
-#include "TomatoView.h"
 #include "demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -24,30 +17,13 @@ using namespace engine;
 
 namespace {
 
-struct StationInfo {
-    const char* image;
-    Vec2 pos;
-    bool visible;
-    float sparkleRise;    // the sheep's glitter sits above its invisible spot
-    float transition;     // round fade, seconds
-    Scene* (*scene)();
-    int* global;          // the counter the station sets, or null
-    int value;
-};
-
-// In hit-test order; the index is also the order the stations are built in the layout below.
-enum { kMemory, kHorse, kHen, kHarvest, kTomato, kTractor, kDressup, kSheep };
-
-const StationInfo kStationTable[level_screen::kStations] = {
-    {"LEVEL_SCREEN_MV_house.png", {141, 468}, true, 0, 0.5f, &MEMORY_GAME::scene, &LevelNo_memory, 4},
-    {"LEVEL_SCREEN_hv_wood.png", {244, 158}, true, 0, 1.5f, &Phase6_HourseView::scene, nullptr, 0},
-    {"LEVEL_SCREEN_hen_house.png", {526, 329}, true, 0, 0.5f, &Phase4_HenView::scene, &LevelNo, 1},
-    {"LEVEL_SCREEN_harvest_sand.png", {744, 476}, true, 0, 0.5f, &Harvest_Crop_View::scene, nullptr, 0},
-    {"LEVEL_SCREEN_sand.png", {749, 147}, true, 0, 0.5f, &TomatoView::scene, nullptr, 0},
-    {"LEVEL_SCREEN_Tractor_sand.png", {1310, 518}, true, 0, 0.5f, &Phase5_TractorView::scene, &LevelNo, 1},
-    {"LEVEL_SCREEN_Dressup_house.png", {1625, 332}, true, 0, 0.5f, &DressupView::scene, nullptr, 0},
-    {"LEVEL_SCREEN_Dressup_house.png", {1839, 61}, false, 100, 0.5f, &SHEEP_VIEW::scene, nullptr, 0},
-};
+// Stations are kept in the activity table's order, which is also the order touches test them.
+size_t stationIndex(int viewNo) {
+    const auto& rows = activities::all();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].viewNo == viewNo) return i;
+    return 0;
+}
 
 struct Placed {
     const char* image;
@@ -210,37 +186,37 @@ void level_screen::buildMap() {
 
     for (const auto& s : kScenery) put(s.image, s.pos);
 
-    addStation(kMemory);
+    addStation(activities::kMemoryGame);
     put("LEVEL_SCREEN_MV_plant.png", {21, 283});
-    mapLayer->addChild(stations[kMemory].sparkles, kSparkleZ);
+    mapLayer->addChild(stations[stationIndex(activities::kMemoryGame)].sparkles, kSparkleZ);
 
     put("LEVEL_SCREEN_hv_grass1.png", {162, 136});
-    addStation(kHorse);
+    addStation(activities::kHorseWash);
     put("LEVEL_SCREEN_hv_grass2.png", {470, 84});
     put("LEVEL_SCREEN_hv_grass3.png", {558, 33});
     horse = addSkeleton("Horse", 0.25f, 0.25f, {297, 108}, "Idle", false);
-    mapLayer->addChild(stations[kHorse].sparkles, kSparkleZ);
+    mapLayer->addChild(stations[stationIndex(activities::kHorseWash)].sparkles, kSparkleZ);
 
-    addStation(kTomato);
+    addStation(activities::kTomatoGarden);
     for (const Vec2& p : kTomatoPlants) put("LEVEL_SCREEN_tomato_plant.png", p);
     put("LEVEL_SCREEN_basket.png", {849, 60});
     put("LEVEL_SCREEN_tomato.png", {858, 103});
     put("LEVEL_SCREEN_tomato.png", {833, 100});
     tomatoGirl = addSkeleton("Girl_2", 0.4f, 0.4f, {963, 35}, "Ideal_Normal", false);
-    mapLayer->addChild(stations[kTomato].sparkles, kSparkleZ);
+    mapLayer->addChild(stations[stationIndex(activities::kTomatoGarden)].sparkles, kSparkleZ);
 
-    addStation(kHarvest);
+    addStation(activities::kCropHarvest);
     for (const Vec2& p : kHarvestPlants) put("LEVEL_SCREEN_harvest_plant.png", p);
     harvestGirl = addSkeleton("Girl_3", 0.3f, 0.3f, {923, 411}, "Extra_EB", false);
-    mapLayer->addChild(stations[kHarvest].sparkles, kSparkleZ);
+    mapLayer->addChild(stations[stationIndex(activities::kCropHarvest)].sparkles, kSparkleZ);
 
-    addStation(kTractor);
+    addStation(activities::kTractorRide);
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < 12; ++i) put("LEVEL_SCREEN_Tractor_plant.png", {1057.0f + 40 * i, row == 0 ? 613.0f : 573.0f});
     for (const Vec2& p : kTractorGrass) put("LEVEL_SCREEN_Tractor_grass1.png", p);
     tractor = addSkeleton("red tractor farmer", 0.12f, 0.12f, {1170, 451}, "driving_EB", true);
     tractor->runAction(toAndFro(5.0f, 300, 0.12f, 0.12f));
-    mapLayer->addChild(stations[kTractor].sparkles, kSparkleZ);
+    mapLayer->addChild(stations[stationIndex(activities::kTractorRide)].sparkles, kSparkleZ);
 
     const float duckScale[3] = {0.5f, 0.3f, 0.3f};
     const Vec2 duckPos[3] = {{1565, 370}, {1600, 360}, {1630, 360}};
@@ -249,26 +225,26 @@ void level_screen::buildMap() {
         ducks[i]->runAction(toAndFro(30.0f, -1100, duckScale[i], duckScale[i]));
     }
 
-    addStation(kHen);
+    addStation(activities::kHenFeeding);
     put("LEVEL_SCREEN_hen_house_net.png", {526, 333});
     hens[0] = addSkeleton("Little_hen", 0.5f, 0.5f, {580, 291}, "Idle", false);
     hens[1] = addSkeleton("Little_hen", -0.5f, 0.5f, {460, 285}, "Idle", false);
     hens[2] = addSkeleton("Little_hen", 0.4f, 0.4f, {533, 266}, "Idle", false);
     rooster = addSkeleton("Hen_Exp", 0.1f, 0.1f, {533, 444}, "Ideal", false);
-    mapLayer->addChild(stations[kHen].sparkles, kSparkleZ);
+    mapLayer->addChild(stations[stationIndex(activities::kHenFeeding)].sparkles, kSparkleZ);
 
     cow = addSkeleton("Cow_Front_Exp", 0.2f, 0.2f, {1750, 454}, "Eat", true);
 
-    addStation(kDressup);
+    addStation(activities::kDressUp);
     put("LEVEL_SCREEN_dressup_bicycle.png", {1402, 254}, 0.8f);
     dressupGirl = addSkeleton("Girl_1", 0.35f, 0.35f, {1330, 201}, "Extra_EB", true);
-    mapLayer->addChild(stations[kDressup].sparkles, kSparkleZ);
+    mapLayer->addChild(stations[stationIndex(activities::kDressUp)].sparkles, kSparkleZ);
 
-    addStation(kSheep);
+    addStation(activities::kSheepShearing);
     sheep[0] = addSkeleton("WhiteSheep", 0.1f, 0.1f, {1850, 135}, "YesSir_3_Bags_Full", true);
     sheep[1] = addSkeleton("WhiteSheep", -0.1f, 0.1f, {1750, 105}, "YesSir_3_Bags_Full", true);
     sheep[2] = addSkeleton("WhiteSheep", 0.1f, 0.1f, {1900, 100}, "YesSir_3_Bags_Full", true);
-    mapLayer->addChild(stations[kSheep].sparkles, kSparkleZ);
+    mapLayer->addChild(stations[stationIndex(activities::kSheepShearing)].sparkles, kSparkleZ);
 
     // The first runs of the cycles.
     scheduleOnce(&level_screen::horse_Idle, 1.33f);
@@ -285,9 +261,9 @@ void level_screen::buildMap() {
 
 // Adds a station's hit sprite to the map and makes its glitter (added by the caller where the
 // layout puts it).
-void level_screen::addStation(int index) {
-    const StationInfo& info = kStationTable[index];
-    Station& st = stations[index];
+void level_screen::addStation(int viewNo) {
+    const activities::MapStation& info = activities::byViewNo(viewNo)->station;
+    Station& st = stations[stationIndex(viewNo)];
     st.sprite = Sprite::create(info.image);
     st.sprite->setPosition(info.pos);
     st.sprite->setVisible(info.visible);
@@ -378,11 +354,11 @@ void level_screen::onTouchesEnded(const TouchSet& touches) {
 }
 
 void level_screen::openStation(int index) {
-    const StationInfo& info = kStationTable[index];
-    if (info.global) *info.global = info.value;
+    const activities::Activity& activity = activities::all()[index];
+    const activities::MapStation& info = activity.station;
     selection(info.pos.x, info.pos.y);
     setKeypadEnabled(false);
-    Director::instance().replaceScene(TransitionRadial::create(info.transition, info.scene()));
+    Director::instance().replaceScene(TransitionRadial::create(info.transition, activities::open(activity)));
     setTouchEnabled(false);
 }
 
@@ -443,7 +419,7 @@ void level_screen::onKeyBack() {
 
 void level_screen::girlAction(SkeletonAnimation* girl, int choices, const char* const* anims, const float* delays,
                               void (level_screen::*idle)(float)) {
-    int r = int(arc4random() % uint32_t(choices));
+    int r = int(pennyfield::randomValue() % uint32_t(choices));
     playFromRest(girl, anims[r], false);
     scheduleOnce(idle, delays[r]);
 }
@@ -476,7 +452,7 @@ void level_screen::horse_Idle(float) {
 }
 
 void level_screen::Horse_all_anim(float) {
-    int r = int(arc4random() % 6);
+    int r = int(pennyfield::randomValue() % 6);
     playFromRest(horse, kHorseActions[r].anim, false);
     if (r == 0) AudioEngine::instance().playEffect("horse.mp3");
     scheduleOnce(&level_screen::horse_Idle, kHorseActions[r].next);
@@ -488,7 +464,7 @@ void level_screen::cook_de_cook_Idle(float) {
 }
 
 void level_screen::cook_de_cook_All_anim(float) {
-    playFromRest(rooster, kRoosterActions[arc4random() % 5], false);
+    playFromRest(rooster, kRoosterActions[pennyfield::randomValue() % 5], false);
     scheduleOnce(&level_screen::cook_de_cook_Idle, 1.33f);
 }
 
@@ -502,8 +478,8 @@ void level_screen::hen_2_Idle(float) { henIdle(1); }
 void level_screen::hen_3_Idle(float) { henIdle(2); }
 
 void level_screen::hen_all_anim(float) {
-    int a = int(arc4random() & 3);
-    int k = int(arc4random() % 3);
+    int a = int(pennyfield::randomValue() & 3);
+    int k = int(pennyfield::randomValue() % 3);
     const HenAction& act = kHenActions[a];
     playFromRest(hens[k], act.anim, false);
     if (k == 0 && act.crows) AudioEngine::instance().playEffect("Rooster.mp3");
@@ -519,7 +495,7 @@ void level_screen::Cow_Idel_anim(float) {
 
 void level_screen::Cow_all_anim(float) {
     float next = 2.0f;
-    switch (arc4random() % 3) {
+    switch (pennyfield::randomValue() % 3) {
         case 0:
             AudioEngine::instance().playEffect("Cow.mp3");
             cow->addAnimation(0, "Eat", false);
@@ -541,7 +517,7 @@ void level_screen::Sheep_Idle_anim(float) {
 }
 
 void level_screen::Sheep_all_anim(float) {
-    const SheepAction& act = kSheepActions[arc4random() % 6];
+    const SheepAction& act = kSheepActions[pennyfield::randomValue() % 6];
     if (act.bleats) AudioEngine::instance().playEffect("sheep.mp3");
     for (int i = 0; i < 3; ++i) sheep[i]->addAnimation(0, act.anims[i], false);
     scheduleOnce(&level_screen::Sheep_Idle_anim, act.next);

@@ -93,7 +93,7 @@ public:
 private:
     void placeAtStart();
     void buildMap();
-    void addStation(int index);
+    void addStation(int viewNo);
     void openStation(int index);
     engine::Vec2 screenPoint(const engine::TouchSet& touches) const;
     engine::SkeletonAnimation* addSkeleton(const char* name, float sx, float sy, engine::Vec2 pos,

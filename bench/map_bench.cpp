@@ -47,7 +47,7 @@ void countContent(benchmark::State& state) {
     auto* map = dynamic_cast<level_screen*>(Director::instance().getRunningScene()->getChildren().front());
     int skeletons = 0, particles = 0;
     for (Node* n : map->mapLayer->getChildren()) {
-        if (auto* sk = dynamic_cast<SkeletonAnimation*>(n)) skeletons += sk->isLoaded();
+        if (auto* sk = dynamic_cast<SkeletonAnimation*>(n)) skeletons += sk->isValid();
         if (auto* p = dynamic_cast<ParticleSystem*>(n)) particles += int(p->getParticleCount());
     }
     state.counters["skeletons"] = skeletons;

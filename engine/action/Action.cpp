@@ -42,7 +42,7 @@ void FiniteTimeAction::updateSeconds(double seconds) {
 
 void ActionInterval::initWithDuration(float d) {
     if (!(d >= 0)) {
-        log("action: invalid duration %g, using 0", double(d));
+        logFormat("action: invalid duration %g, using 0", double(d));
         d = 0;
     }
     duration_ = d;

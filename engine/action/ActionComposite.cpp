@@ -23,13 +23,13 @@ std::vector<RefPtr<FiniteTimeAction>> collect(const std::vector<FiniteTimeAction
     std::vector<RefPtr<FiniteTimeAction>> out;
     for (FiniteTimeAction* a : list) {
         if (!a) {
-            log("%s: null action skipped", what);
+            logFormat("%s: null action skipped", what);
             continue;
         }
         bool seen = std::any_of(out.begin(), out.end(), [a](const RefPtr<FiniteTimeAction>& o) { return o.get() == a; });
         out.emplace_back(seen ? a->clone() : a);
     }
-    if (out.empty()) log("%s: no actions; it does nothing", what);
+    if (out.empty()) logFormat("%s: no actions; it does nothing", what);
     return out;
 }
 
@@ -46,7 +46,7 @@ bool reverses(const std::vector<RefPtr<FiniteTimeAction>>& list, bool backwards,
     for (auto& a : list) {
         FiniteTimeAction* r = a->reverse();
         if (!r) {
-            log("%s: an action has no reverse; no reverse", owner);
+            logFormat("%s: an action has no reverse; no reverse", owner);
             return false;
         }
         out.push_back(r);
@@ -75,7 +75,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& steps) {
     s->steps_ = collect(steps, "Sequence");
     double t = 0;
     for (auto& a : s->steps_) {
-        if (std::isinf(t)) log("Sequence: a step after an endless one never runs");
+        if (std::isinf(t)) logFormat("Sequence: a step after an endless one never runs");
         s->starts_.push_back(t);
         t += a->getDuration();
     }
@@ -209,7 +209,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, long long times) {
 
 bool Repeat::initRepeat(FiniteTimeAction* action, long long times) {
     if (!action) {
-        log("Repeat: no action to repeat");
+        logFormat("Repeat: no action to repeat");
         return false;
     }
     inner_ = action;
@@ -310,7 +310,7 @@ RepeatForever* RepeatForever::reverse() const {
 
 Speed* Speed::create(ActionInterval* action, float speed) {
     if (!action) {
-        log("Speed: no action to pace");
+        logFormat("Speed: no action to pace");
         return nullptr;
     }
     auto* s = makeAutoreleased<Speed>();
@@ -321,7 +321,7 @@ Speed* Speed::create(ActionInterval* action, float speed) {
 
 void Speed::setSpeed(float speed) {
     if (!(speed >= 0) || std::isinf(speed)) {
-        log("Speed: invalid speed %g, using 0", double(speed));
+        logFormat("Speed: invalid speed %g, using 0", double(speed));
         speed = 0;
     }
     speed_ = speed;

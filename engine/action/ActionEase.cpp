@@ -173,15 +173,15 @@ ActionEase* ActionEase::create(Curve curve, ActionInterval* action, float param)
 bool ActionEase::initEase(Curve curve, ActionInterval* action, float param) {
     const CurveInfo& ci = info(curve);
     if (!action) {
-        log("%s: no action to ease", ci.name);
+        logFormat("%s: no action to ease", ci.name);
         return false;
     }
     if (ci.param == CurveInfo::Rate && !(param > 0 && std::isfinite(param))) {
-        log("%s: rate must be positive (got %g), using 1", ci.name, double(param));
+        logFormat("%s: rate must be positive (got %g), using 1", ci.name, double(param));
         param = 1;
     }
     if (ci.param == CurveInfo::Period && !(param > 0 && std::isfinite(param))) {
-        log("%s: period must be positive (got %g), using 0.3", ci.name, double(param));
+        logFormat("%s: period must be positive (got %g), using 0.3", ci.name, double(param));
         param = 0.3f;
     }
     curve_ = curve;

@@ -59,7 +59,7 @@ void Place::update(float) {
 
 CallFunc* CallFunc::create(std::function<void()> fn) {
     auto* a = makeAutoreleased<CallFunc>();
-    if (!fn) log("CallFunc: empty function; the call back does nothing");
+    if (!fn) logFormat("CallFunc: empty function; the call back does nothing");
     a->fn_ = std::move(fn);
     return a;
 }
@@ -81,7 +81,7 @@ void CallFunc::invoke(Node*) {
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
     auto* a = makeAutoreleased<CallFuncN>();
-    if (!fn) log("CallFuncN: empty function; the call back does nothing");
+    if (!fn) logFormat("CallFuncN: empty function; the call back does nothing");
     a->fnN_ = std::move(fn);
     return a;
 }

@@ -55,7 +55,7 @@ MoveTo* MoveTo::clone() const { return create(duration_, to_); }
 namespace {
 int checkedJumps(int jumps) {
     if (jumps < 0) {
-        log("jump action: negative jump count %d, using 0", jumps);
+        logFormat("jump action: negative jump count %d, using 0", jumps);
         return 0;
     }
     return jumps;
@@ -137,7 +137,7 @@ ScaleBy* ScaleBy::clone() const { return create(duration_, toX_, toY_); }
 
 ScaleBy* ScaleBy::reverse() const {
     if (toX_ == 0 || toY_ == 0) {
-        log("ScaleBy: a factor of 0 cannot be undone; no reverse");
+        logFormat("ScaleBy: a factor of 0 cannot be undone; no reverse");
         return nullptr;
     }
     return create(duration_, 1 / toX_, 1 / toY_);

@@ -76,11 +76,11 @@ Action* ActionManager::takeOut(Entry* e, size_t i) {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
-        log("ActionManager: addAction without %s ignored", action ? "a target" : "an action");
+        logFormat("ActionManager: addAction without %s ignored", action ? "a target" : "an action");
         return;
     }
     if (action->isRunning()) {
-        log("ActionManager: action is already running (on a node or inside another action); ignored");
+        logFormat("ActionManager: action is already running (on a node or inside another action); ignored");
         return;
     }
     Entry* e = entryFor(target);
@@ -184,7 +184,7 @@ size_t ActionManager::actionCount() const {
 
 void ActionManager::update(float dt) {
     if (updating_) {
-        log("ActionManager: update called from inside an action; ignored");
+        logFormat("ActionManager: update called from inside an action; ignored");
         return;
     }
     updating_ = true;

@@ -18,16 +18,16 @@ Animate* Animate::create(std::vector<std::string> frames, float delayPerFrame, b
     a->loops_ = loops;
     bool usable = true;
     if (frames.empty()) {
-        log("Animate: no frames; it shows nothing");
+        logFormat("Animate: no frames; it shows nothing");
         usable = false;
     } else if (!(delayPerFrame > 0) || std::isinf(delayPerFrame)) {
-        log("Animate: invalid delay per frame %g; it shows nothing", double(delayPerFrame));
+        logFormat("Animate: invalid delay per frame %g; it shows nothing", double(delayPerFrame));
         usable = false;
     }
     a->delay_ = usable ? delayPerFrame : 0;
     a->frames_ = usable ? std::move(frames) : std::vector<std::string>{};
     a->endless_ = usable && action_detail::isEndlessCount(loops);
-    if (usable && loops == 0) log("Animate: 0 loops; it shows nothing");
+    if (usable && loops == 0) logFormat("Animate: 0 loops; it shows nothing");
     double runs = a->endless_ ? 0 : double(std::max(0LL, loops));
     a->initWithDuration(a->endless_ ? std::numeric_limits<float>::infinity()
                                     : float(double(a->delay_) * double(a->frames_.size()) * runs));
@@ -45,7 +45,7 @@ void Animate::startWithTarget(Node* target) {
     sprite_ = dynamic_cast<Sprite*>(target);
     shown_ = -1;
     if (!sprite_) {
-        if (target) log("Animate: target %s is not a sprite; nothing shown", target->typeName());
+        if (target) logFormat("Animate: target %s is not a sprite; nothing shown", target->typeName());
         return;
     }
     originalFile_ = sprite_->getImageFile();

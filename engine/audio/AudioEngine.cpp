@@ -56,7 +56,7 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioEngine::warnOnce(const std::string& name, const char* why) {
-    if (warned_.insert(name).second) engine::log("audio: %s '%s'; it plays nothing", why, name.c_str());
+    if (warned_.insert(name).second) engine::logFormat("audio: %s '%s'; it plays nothing", why, name.c_str());
 }
 
 std::string AudioEngine::resolve(const std::string& name) {

@@ -20,12 +20,12 @@ int mixerVolume(float volume) { return int(std::lround(volume * MIX_MAX_VOLUME))
 
 MixerAudioBackend::MixerAudioBackend() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::log("audio: no audio device (%s); sounds are silent", SDL_GetError());
+        engine::logFormat("audio: no audio device (%s); sounds are silent", SDL_GetError());
         return;
     }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) engine::log("audio: no MP3 decoder (%s)", Mix_GetError());
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) engine::logFormat("audio: no MP3 decoder (%s)", Mix_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        engine::log("audio: cannot open the audio device (%s); sounds are silent", Mix_GetError());
+        engine::logFormat("audio: cannot open the audio device (%s); sounds are silent", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

@@ -17,7 +17,7 @@ void logLine(const std::string& text) {
     if (g_sink) g_sink(text);
 }
 
-void log(const char* fmt, ...) {
+void logFormat(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
     va_list ap2;

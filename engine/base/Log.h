@@ -8,7 +8,7 @@
 namespace engine {
 
 // printf-style log line (no trailing newline needed).
-void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void logFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void logLine(const std::string& text);
 
 using LogSink = std::function<void(const std::string&)>;

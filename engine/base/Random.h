@@ -24,7 +24,7 @@ private:
     uint64_t stream_ = 0;
 };
 
-// The process-wide source (the hosts seed it; the game's arc4random() draws from it).
+// The process-wide source (the hosts seed it; every random choice of a run draws from it).
 Random& globalRandom();
 // The next value of the process-wide source.
 inline uint32_t randomU32() { return globalRandom().next(); }

@@ -79,7 +79,7 @@ std::string FileUtils::writablePath() const {
         fs::create_directories(dir, ec);
         if (ec && unmakeable_ != dir) {
             unmakeable_ = dir;
-            engine::log("io: cannot create writable folder %s: %s", dir.c_str(), ec.message().c_str());
+            engine::logFormat("io: cannot create writable folder %s: %s", dir.c_str(), ec.message().c_str());
         }
     }
     return dir;

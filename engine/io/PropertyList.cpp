@@ -343,7 +343,7 @@ private:
 PropertyList failure(const std::string& fileName, const std::string& where) {
     PropertyList result;
     result.error = fileName + ":" + where;
-    engine::log("plist: %s", result.error.c_str());
+    engine::logFormat("plist: %s", result.error.c_str());
     return result;
 }
 
@@ -365,7 +365,7 @@ PropertyList PropertyList::load(const std::string& name) {
     if (!bytes) {
         PropertyList result;
         result.error = name + ": missing file";
-        engine::log("plist: %s", result.error.c_str());
+        engine::logFormat("plist: %s", result.error.c_str());
         return result;
     }
     return parse(*bytes, name);

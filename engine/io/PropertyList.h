@@ -82,7 +82,7 @@ struct PropertyList {
     std::string error;  // empty when it loaded
 
     // Whether it loaded.
-    bool ok() const { return error.empty(); }
+    bool isValid() const { return error.empty(); }
 
     // Parses plist XML; `fileName` is only for messages. A failure logs exactly one line.
     static PropertyList parse(std::string_view text, const std::string& fileName);

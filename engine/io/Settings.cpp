@@ -61,7 +61,7 @@ void Settings::load() {
     if (!in || in.bad()) {
         // Unreadable (not corrupt): keep it where it is and do not write over it.
         blocked_ = true;
-        engine::log("settings: cannot read %s: %s; using defaults", path_.c_str(), std::strerror(errno));
+        engine::logFormat("settings: cannot read %s: %s; using defaults", path_.c_str(), std::strerror(errno));
         return;
     }
     json doc = json::parse(bytes.str(), nullptr, /*allow_exceptions=*/false);
@@ -92,11 +92,11 @@ void Settings::moveAside(const std::string& why) {
         if (fs::exists(aside, ec)) continue;
         fs::rename(path_, aside, ec);
         if (ec) break;
-        engine::log("settings: %s is %s; moved aside to %s, using defaults", path_.c_str(), why.c_str(), aside.c_str());
+        engine::logFormat("settings: %s is %s; moved aside to %s, using defaults", path_.c_str(), why.c_str(), aside.c_str());
         return;
     }
     blocked_ = true;
-    engine::log("settings: %s is %s and cannot be moved aside; using defaults, not writing", path_.c_str(),
+    engine::logFormat("settings: %s is %s and cannot be moved aside; using defaults, not writing", path_.c_str(),
                 why.c_str());
 }
 
@@ -124,7 +124,7 @@ bool Settings::flush() {
     notify({SettingEvent::Op::Flush, {}, {}, 0});
     if (path_.empty()) return true;  // an in-memory store has nothing to write
     if (blocked_) {
-        engine::log("settings: not writing %s (an unreadable file is still there)", path_.c_str());
+        engine::logFormat("settings: not writing %s (an unreadable file is still there)", path_.c_str());
         return false;
     }
     json doc = json::object();
@@ -138,20 +138,20 @@ bool Settings::flush() {
     std::string temp = path_ + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        engine::log("settings: cannot write %s: %s", temp.c_str(), std::strerror(errno));
+        engine::logFormat("settings: cannot write %s: %s", temp.c_str(), std::strerror(errno));
         return false;
     }
     bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     int writeErr = errno;
     written = (::close(fd) == 0) && written;
     if (!written) {
-        engine::log("settings: cannot write %s: %s", temp.c_str(), std::strerror(writeErr));
+        engine::logFormat("settings: cannot write %s: %s", temp.c_str(), std::strerror(writeErr));
         ::unlink(temp.c_str());
         return false;
     }
     if (stopBeforeRename_) return false;
     if (::rename(temp.c_str(), path_.c_str()) != 0) {
-        engine::log("settings: cannot replace %s: %s", path_.c_str(), std::strerror(errno));
+        engine::logFormat("settings: cannot replace %s: %s", path_.c_str(), std::strerror(errno));
         ::unlink(temp.c_str());
         return false;
     }

@@ -141,10 +141,10 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     ParticleConfig config;
     PropertyList plist = PropertyList::load(plistFile);
     bool loaded = false;
-    if (plist.ok()) {  // a failed load has logged its line
+    if (plist.isValid()) {  // a failed load has logged its line
         std::string error;
         if (config.read(plist.root, error)) loaded = true;
-        else log("particles: %s: %s", plistFile.c_str(), error.c_str());
+        else logFormat("particles: %s: %s", plistFile.c_str(), error.c_str());
     }
     if (!loaded) config = ParticleConfig();
     ps->init(config, plistFile, loaded);

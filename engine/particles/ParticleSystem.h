@@ -57,7 +57,7 @@ public:
     ~ParticleSystem() override;
     const char* typeName() const override { return "ParticleSystem"; }
 
-    bool isLoaded() const { return loaded_; }
+    bool isValid() const { return loaded_; }
     const std::string& getFileName() const { return file_; }
     const ParticleConfig& getConfig() const { return config_; }
 

@@ -103,7 +103,7 @@ FontStore& store() {
 bool ensureTtf() {
     static bool ok = [] {
         if (TTF_WasInit() || TTF_Init() == 0) return true;
-        log("fonts: cannot start SDL_ttf: %s", TTF_GetError());
+        logFormat("fonts: cannot start SDL_ttf: %s", TTF_GetError());
         return false;
     }();
     return ok;
@@ -116,7 +116,7 @@ TTF_Font* openFont(const std::string& path, int size) {
     if (auto it = st.open.find(key); it != st.open.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(path.c_str(), size);
     if (!font) {
-        if (st.failed.insert(path).second) log("fonts: cannot open font '%s': %s", path.c_str(), TTF_GetError());
+        if (st.failed.insert(path).second) logFormat("fonts: cannot open font '%s': %s", path.c_str(), TTF_GetError());
         return nullptr;
     }
     st.open.emplace(key, font);
@@ -339,7 +339,7 @@ Image renderText(const std::string& text, const std::string& fontName, const Tex
     }
     if (!fs.primary && !fs.script) {
         if (primaryPath.empty() && store().failed.insert("name:" + fontName).second)
-            log("fonts: no font file for '%s'", fontName.c_str());
+            logFormat("fonts: no font file for '%s'", fontName.c_str());
         return {};
     }
 

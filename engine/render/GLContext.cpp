@@ -10,7 +10,7 @@ namespace engine {
 
 std::unique_ptr<GLContext> GLContext::create(int width, int height, const std::string& title, bool visible) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("gl: cannot start SDL video: %s", SDL_GetError());
+        logFormat("gl: cannot start SDL video: %s", SDL_GetError());
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -27,13 +27,13 @@ std::unique_ptr<GLContext> GLContext::create(int width, int height, const std::s
     std::unique_ptr<GLContext> ctx(new GLContext);
     ctx->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!ctx->window_) {
-        log("gl: cannot open a %dx%d window: %s", width, height, SDL_GetError());
+        logFormat("gl: cannot open a %dx%d window: %s", width, height, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     ctx->context_ = SDL_GL_CreateContext(ctx->window_);
     if (!ctx->context_) {
-        log("gl: cannot create a GLES2 context: %s", SDL_GetError());
+        logFormat("gl: cannot create a GLES2 context: %s", SDL_GetError());
         return nullptr;  // the destructor closes the window
     }
     ctx->makeCurrent();
@@ -50,7 +50,7 @@ GLContext::~GLContext() {
 
 bool GLContext::makeCurrent() {
     if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0) {
-        log("gl: cannot make the context current: %s", SDL_GetError());
+        logFormat("gl: cannot make the context current: %s", SDL_GetError());
         return false;
     }
     return true;

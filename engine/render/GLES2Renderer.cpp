@@ -55,7 +55,7 @@ GLuint compileShader(GLenum type, const char* source) {
     if (!ok) {
         char info[512] = {};
         glGetShaderInfoLog(s, sizeof info, nullptr, info);
-        log("renderer: shader does not compile: %s", info);
+        logFormat("renderer: shader does not compile: %s", info);
         glDeleteShader(s);
         return 0;
     }
@@ -86,7 +86,7 @@ public:
         if (!ok) {
             char info[512] = {};
             glGetProgramInfoLog(program_, sizeof info, nullptr, info);
-            log("renderer: shader program does not link: %s", info);
+            logFormat("renderer: shader program does not link: %s", info);
             glDeleteProgram(program_);
             program_ = 0;
             return false;
@@ -125,8 +125,8 @@ public:
     }
 
     std::shared_ptr<Texture> createTexture(const Image& image, const std::string& name) override {
-        if (!image.valid()) {
-            log("renderer: cannot make texture '%s' from an empty image", name.c_str());
+        if (!image.isValid()) {
+            logFormat("renderer: cannot make texture '%s' from an empty image", name.c_str());
             return nullptr;
         }
         if (!sizeFits(image.width(), image.height(), name)) return nullptr;
@@ -146,7 +146,7 @@ public:
     std::shared_ptr<Texture> createRenderTarget(int width, int height) override {
         std::string name = "render target " + std::to_string(width) + "x" + std::to_string(height);
         if (width <= 0 || height <= 0) {
-            log("renderer: cannot make a %dx%d render target", width, height);
+            logFormat("renderer: cannot make a %dx%d render target", width, height);
             return nullptr;
         }
         if (!sizeFits(width, height, name)) return nullptr;
@@ -185,7 +185,7 @@ public:
         if (ibo_ && glIsBuffer(ibo_)) glDeleteBuffers(1, &ibo_);
         program_ = white_ = vbo_ = ibo_ = 0;
         bumpGeneration();
-        if (!buildDeviceState()) log("renderer: cannot rebuild the drawing state");
+        if (!buildDeviceState()) logFormat("renderer: cannot rebuild the drawing state");
         // Survivors belong to the rebuilt device; lost targets get blank storage, lost pictures wait.
         for (BackendTexture* t : token()->live) t->rebind(t->handle(), t->framebuffer);
         for (GLTexture* t : lost) {
@@ -210,7 +210,7 @@ public:
         auto* own = dynamic_cast<BackendTexture*>(&texture);
         if (!own || !own->madeWith(token().get()) || !own->lost) return false;
         if (image.width() != own->width() || image.height() != own->height()) {
-            log("renderer: cannot restore '%s' from a %dx%d picture", own->name().c_str(), image.width(), image.height());
+            logFormat("renderer: cannot restore '%s' from a %dx%d picture", own->name().c_str(), image.width(), image.height());
             return false;
         }
         Image premultiplied = image;
@@ -247,7 +247,7 @@ protected:
         // Factors read from files may be anything; GL would keep the previous ones, so say which.
         BlendFunc blend = b.blend;
         if (!validFactor(blend.src) || !validFactor(blend.dst)) {
-            if (!warnedBlend_) log("renderer: blend factors 0x%x/0x%x are not GL factors; drawing premultiplied", blend.src, blend.dst);
+            if (!warnedBlend_) logFormat("renderer: blend factors 0x%x/0x%x are not GL factors; drawing premultiplied", blend.src, blend.dst);
             warnedBlend_ = true;
             blend = BlendFunc::premultiplied();
         }
@@ -268,7 +268,7 @@ private:
 
     bool sizeFits(int w, int h, const std::string& name) const {
         if (w <= maxTextureSize_ && h <= maxTextureSize_) return true;
-        log("renderer: '%s' is %dx%d, larger than the %d pixels a texture may have", name.c_str(), w, h,
+        logFormat("renderer: '%s' is %dx%d, larger than the %d pixels a texture may have", name.c_str(), w, h,
             maxTextureSize_);
         return false;
     }
@@ -300,7 +300,7 @@ private:
         }
         glBindFramebuffer(GL_FRAMEBUFFER, boundFbo_);
         if (status != GL_FRAMEBUFFER_COMPLETE) {
-            log("renderer: %s is not drawable (framebuffer status 0x%x)", name.c_str(), unsigned(status));
+            logFormat("renderer: %s is not drawable (framebuffer status 0x%x)", name.c_str(), unsigned(status));
             glDeleteFramebuffers(1, &fbo);
             glDeleteTextures(1, &tex);
             tex = fbo = 0;

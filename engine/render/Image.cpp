@@ -20,13 +20,13 @@ Image::Image(int w, int h) {
 Image Image::load(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        log("image: cannot load '%s': %s", path.c_str(), IMG_GetError());
+        logFormat("image: cannot load '%s': %s", path.c_str(), IMG_GetError());
         return {};
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
-        log("image: cannot decode '%s': %s", path.c_str(), SDL_GetError());
+        logFormat("image: cannot decode '%s': %s", path.c_str(), SDL_GetError());
         if (rgba) SDL_FreeSurface(rgba);
         return {};
     }
@@ -41,8 +41,8 @@ Image Image::load(const std::string& path) {
 }
 
 bool Image::savePNG(const std::string& path, bool withAlpha) const {
-    if (!valid()) {
-        log("image: nothing to save to '%s' (empty image)", path.c_str());
+    if (!isValid()) {
+        logFormat("image: nothing to save to '%s' (empty image)", path.c_str());
         return false;
     }
     // Keep the stored pixels as they are; a premultiplied picture is written straight so viewers show it right.
@@ -65,13 +65,13 @@ bool Image::savePNG(const std::string& path, bool withAlpha) const {
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), width_, height_, channels * 8, width_ * channels,
                                                            withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
     if (!surf) {
-        log("image: cannot save '%s': %s", path.c_str(), SDL_GetError());
+        logFormat("image: cannot save '%s': %s", path.c_str(), SDL_GetError());
         return false;
     }
     int rc = IMG_SavePNG(surf, path.c_str());
     SDL_FreeSurface(surf);
     if (rc != 0) {
-        log("image: cannot save '%s': %s", path.c_str(), IMG_GetError());
+        logFormat("image: cannot save '%s': %s", path.c_str(), IMG_GetError());
         return false;
     }
     return true;

@@ -19,7 +19,7 @@ public:
     // black). Premultiplied pixels are written straight with alpha. False and one log line on failure.
     bool savePNG(const std::string& path, bool withAlpha) const;
 
-    bool valid() const { return width_ > 0 && height_ > 0; }
+    bool isValid() const { return width_ > 0 && height_ > 0; }
     int width() const { return width_; }
     int height() const { return height_; }
     bool premultiplied() const { return premultiplied_; }

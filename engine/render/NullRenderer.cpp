@@ -17,8 +17,8 @@ public:
 class NullRenderer final : public BatchRenderer {
 public:
     std::shared_ptr<Texture> createTexture(const Image& image, const std::string& name) override {
-        if (!image.valid()) {
-            log("renderer: cannot make texture '%s' from an empty image", name.c_str());
+        if (!image.isValid()) {
+            logFormat("renderer: cannot make texture '%s' from an empty image", name.c_str());
             return nullptr;
         }
         auto t = std::make_shared<NullTexture>(image.width(), image.height(), 0, false, token());
@@ -27,7 +27,7 @@ public:
     }
     std::shared_ptr<Texture> createRenderTarget(int width, int height) override {
         if (width <= 0 || height <= 0) {
-            log("renderer: cannot make a %dx%d render target", width, height);
+            logFormat("renderer: cannot make a %dx%d render target", width, height);
             return nullptr;
         }
         auto t = std::make_shared<NullTexture>(width, height, 0, true, token());

@@ -10,12 +10,12 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     if (file.empty() || missing_.count(file)) return nullptr;
     std::string path = FileUtils::instance().fullPath(file);
     if (path.empty()) {
-        log("texture: image '%s' not found", file.c_str());
+        logFormat("texture: image '%s' not found", file.c_str());
         missing_.insert(file);
         return nullptr;
     }
     Image image = Image::load(path);  // logs the file when it cannot be decoded
-    std::shared_ptr<Texture> tex = image.valid() && renderer_ ? renderer_->createTexture(image, file) : nullptr;
+    std::shared_ptr<Texture> tex = image.isValid() && renderer_ ? renderer_->createTexture(image, file) : nullptr;
     if (!tex) {
         missing_.insert(file);
         return nullptr;
@@ -45,10 +45,10 @@ size_t TextureCache::restoreLostTextures() {
         } else {
             std::string path = FileUtils::instance().fullPath(key);
             Image image = path.empty() ? Image() : Image::load(path);
-            ok = image.valid() && renderer_->restoreTexture(*tex, image);
+            ok = image.isValid() && renderer_->restoreTexture(*tex, image);
         }
         if (!ok) {
-            log("texture: '%s' could not be restored after the drawing context was lost", key.c_str());
+            logFormat("texture: '%s' could not be restored after the drawing context was lost", key.c_str());
             ++failed;
         }
     }

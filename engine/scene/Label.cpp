@@ -62,7 +62,7 @@ void Label::relayout() {
     style.wrapWidth = dimensions_.width > 0 ? int(dimensions_.width * kOversample) : 0;
     style.align = hAlign_;
     raster_ = fonts::renderText(text_, fontName_, style);
-    textSize_ = raster_.valid() ? Size(raster_.width() / kOversample, raster_.height() / kOversample) : Size();
+    textSize_ = raster_.isValid() ? Size(raster_.width() / kOversample, raster_.height() / kOversample) : Size();
     Size content(dimensions_.width > 0 ? dimensions_.width : textSize_.width,
                  dimensions_.height > 0 ? dimensions_.height : textSize_.height);
     setContentSize(content);
@@ -71,7 +71,7 @@ void Label::relayout() {
 }
 
 void Label::draw(Renderer& renderer, const Affine& world) {
-    if (!raster_.valid()) return;
+    if (!raster_.isValid()) return;
     // A texture lost with the drawing context is made again from the text picture kept.
     if (textureDirty_ || textureOwner_ != &renderer || !texture_ || renderer.isTextureLost(*texture_)) {
         texture_ = renderer.createTexture(raster_, "label \"" + text_.substr(0, 24) + "\"");

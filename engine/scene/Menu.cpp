@@ -150,7 +150,7 @@ Menu::~Menu() {
 
 void Menu::addChild(Node* child, int zOrder, int tag) {
     if (!dynamic_cast<MenuItem*>(child)) {
-        log("Menu: only menu items can be added; ignored");
+        logFormat("Menu: only menu items can be added; ignored");
         return;
     }
     Node::addChild(child, zOrder, tag);

@@ -57,11 +57,11 @@ void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? c
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child) {
-        log("addChild: null child ignored");
+        logFormat("addChild: null child ignored");
         return;
     }
     if (child->parent_) {
-        log("addChild: node already has a parent; ignored");
+        logFormat("addChild: node already has a parent; ignored");
         return;
     }
     child->tag_ = tag;

@@ -150,7 +150,7 @@ namespace {
 
 ProgressTimer* asTimer(Node* target) {
     auto* t = dynamic_cast<ProgressTimer*>(target);
-    if (!t && target) log("action: progress action on a %s, not a ProgressTimer; it does nothing", target->typeName());
+    if (!t && target) logFormat("action: progress action on a %s, not a ProgressTimer; it does nothing", target->typeName());
     return t;
 }
 

@@ -24,7 +24,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
 RenderTexture::RenderTexture() = default;
 
 RenderTexture::~RenderTexture() {
-    if (drawingWith_) log("render texture: destroyed between begin() and end()");
+    if (drawingWith_) logFormat("render texture: destroyed between begin() and end()");
 }
 
 Renderer* RenderTexture::activeRenderer() {
@@ -42,7 +42,7 @@ Renderer* RenderTexture::activeRenderer() {
 
 void RenderTexture::begin() {
     if (drawingWith_) {
-        log("render texture: begin() while already drawing; ignored");
+        logFormat("render texture: begin() while already drawing; ignored");
         return;
     }
     Renderer* r = activeRenderer();
@@ -88,7 +88,7 @@ Image RenderTexture::newImage() {
 
 bool RenderTexture::saveToFile(const std::string& fullPath, bool withAlpha) {
     Image img = newImage();
-    if (!img.valid()) return false;  // no pixels to save (the null backend)
+    if (!img.isValid()) return false;  // no pixels to save (the null backend)
     return img.savePNG(fullPath, withAlpha);
 }
 

@@ -29,6 +29,8 @@ public:
     // Like setTexture, keeping a sub-rectangle.
     void setTexture(std::shared_ptr<Texture> texture, const Rect& rect);
     const std::shared_ptr<Texture>& getTexture() const { return texture_; }
+    // Whether the sprite has a picture to draw (false when its file failed to load).
+    bool isValid() const { return texture_ != nullptr; }
     // The file of the current image ("" when made from a texture).
     const std::string& getImageFile() const { return file_; }
     void setTextureRect(const Rect& rect);

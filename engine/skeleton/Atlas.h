@@ -22,7 +22,7 @@ public:
     // Reads an atlas file through FileUtils. A missing file sets `error`.
     static Atlas load(const std::string& file);
 
-    bool ok() const { return error.empty(); }
+    bool isValid() const { return error.empty(); }
     // The region of that name, or null.
     const AtlasRegion* findRegion(const std::string& name) const;
 

@@ -83,7 +83,7 @@ void SkeletonAnimation::init(std::shared_ptr<const SkeletonData> data, const std
 
 SkeletonAnimation::Track* SkeletonAnimation::trackAt(int track, bool create) {
     if (track < 0 || track >= kMaxTracks) {
-        log("skeleton %s: track %d is out of range", file_.c_str(), track);
+        logFormat("skeleton %s: track %d is out of range", file_.c_str(), track);
         return nullptr;
     }
     if (size_t(track) >= tracks_.size()) {
@@ -96,7 +96,7 @@ SkeletonAnimation::Track* SkeletonAnimation::trackAt(int track, bool create) {
 const Animation* SkeletonAnimation::animationOrLog(const std::string& name) const {
     if (!data_) return nullptr;  // the load failure has been logged already
     const Animation* anim = data_->findAnimation(name);
-    if (!anim) log("skeleton %s: no animation '%s'", file_.c_str(), name.c_str());
+    if (!anim) logFormat("skeleton %s: no animation '%s'", file_.c_str(), name.c_str());
     return anim;
 }
 

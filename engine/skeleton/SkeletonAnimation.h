@@ -81,7 +81,7 @@ public:
     const char* typeName() const override { return "Skeleton"; }
 
     // True when the skeleton loaded.
-    bool isLoaded() const { return data_ != nullptr; }
+    bool isValid() const { return data_ != nullptr; }
     const std::string& getFileName() const { return file_; }
     const SkeletonData* getSkeletonData() const { return data_.get(); }
 

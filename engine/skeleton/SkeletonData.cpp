@@ -444,7 +444,7 @@ std::map<CacheKey, std::shared_ptr<const SkeletonData>>& cache() {
 
 std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view json, const std::string& fileName,
                                                   const Atlas& atlas, float scale, std::string& error) {
-    if (!atlas.ok()) {
+    if (!atlas.isValid()) {
         error = fileName + ": atlas unusable: " + atlas.error;
         return nullptr;
     }
@@ -481,7 +481,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonFi
     std::shared_ptr<const SkeletonData> result;
     auto text = FileUtils::instance().readFile(jsonFile);
     if (!text) {
-        log("skeleton: %s: file not found", jsonFile.c_str());
+        logFormat("skeleton: %s: file not found", jsonFile.c_str());
     } else {
         std::string atlasName = atlasFile.empty() ? atlasNameFor(*text, jsonFile) : atlasFile;
         Atlas atlas;

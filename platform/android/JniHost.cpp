@@ -141,7 +141,7 @@ bool JniHost::callStatic(const std::string& cls, const std::string& method, cons
     std::vector<std::string> params;
     std::string ret;
     if (!splitSignature(sig, params, ret) || params.size() != args.size()) {
-        engine::log("host: cannot pass %zu argument(s) to %s.%s%s", args.size(), cls.c_str(), method.c_str(),
+        engine::logFormat("host: cannot pass %zu argument(s) to %s.%s%s", args.size(), cls.c_str(), method.c_str(),
                     sig.c_str());
         return false;
     }
@@ -152,7 +152,7 @@ bool JniHost::callStatic(const std::string& cls, const std::string& method, cons
     std::vector<jvalue> values(params.size());
     for (size_t i = 0; i < params.size(); ++i) {
         if (!toJValue(env, refs, params[i], args[i], values[i])) {
-            engine::log("host: argument %zu of %s.%s is not a %s: '%s'", i + 1, cls.c_str(), method.c_str(),
+            engine::logFormat("host: argument %zu of %s.%s is not a %s: '%s'", i + 1, cls.c_str(), method.c_str(),
                         params[i].c_str(), args[i].c_str());
             return false;
         }
@@ -194,7 +194,7 @@ bool JniHost::callOnInstance(const std::string& cls, const std::string& getter, 
 }
 
 void JniHost::messageBox(const std::string& title, const std::string& text) {
-    engine::log("message box: %s: %s", title.c_str(), text.c_str());
+    engine::logFormat("message box: %s: %s", title.c_str(), text.c_str());
     callStatic(hostclass::kBaseActivity, "showDialog", "(Ljava/lang/String;Ljava/lang/String;)V", {title, text});
 }
 

@@ -28,7 +28,7 @@ bool RecordingHost::callOnInstance(const std::string& cls, const std::string& ge
 }
 
 void RecordingHost::messageBox(const std::string& title, const std::string& text) {
-    engine::log("message box: %s: %s", title.c_str(), text.c_str());
+    engine::logFormat("message box: %s: %s", title.c_str(), text.c_str());
 }
 
 bool DesktopHost::callStatic(const std::string& cls, const std::string& method, const std::string& sig,
@@ -42,7 +42,7 @@ bool DesktopHost::callStatic(const std::string& cls, const std::string& method, 
 }
 
 void DesktopHost::messageBox(const std::string& title, const std::string& text) {
-    engine::log("message box: %s: %s", title.c_str(), text.c_str());
+    engine::logFormat("message box: %s: %s", title.c_str(), text.c_str());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
 }
 

@@ -150,7 +150,7 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
     }
     if (!opts_.trace.empty() && trace_.open(opts_.trace)) trace_.hook();
     std::string assets = opts_.assets.empty() ? exeDir + "/assets" : opts_.assets;
-    if (!fs::is_directory(assets)) engine::log("assets folder %s not found: pictures and sounds will be missing", assets.c_str());
+    if (!fs::is_directory(assets)) engine::logFormat("assets folder %s not found: pictures and sounds will be missing", assets.c_str());
     engine::FileUtils::instance().setSearchPaths({assets});
     std::string writable = opts_.writable.empty() ? defaultWritableFolder() : opts_.writable;
     engine::FileUtils::instance().setWritablePath(writable);
@@ -180,7 +180,7 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
         gl_ = engine::GLContext::create(opts_.width, opts_.height, "Pennyfield", !opts_.headless);
         std::unique_ptr<engine::Renderer> r = gl_ ? engine::createGLES2Renderer() : nullptr;
         if (!r) {
-            engine::log("no OpenGL ES 2 context: cannot draw");
+            engine::logFormat("no OpenGL ES 2 context: cannot draw");
             ok_ = false;
             dir.setRenderer(engine::createNullRenderer());
         } else {
@@ -241,13 +241,13 @@ void Session::touch(int phase, const std::vector<ScriptPoint>& pts) {
 bool Session::screenshot(const std::string& path) {
     auto& dir = Director::instance();
     if (opts_.noRender || !ok_) {
-        engine::log("screenshot %s: nothing is drawn with --no-render", path.c_str());
+        engine::logFormat("screenshot %s: nothing is drawn with --no-render", path.c_str());
         return false;
     }
     dir.drawScene();
     engine::Image img;
     if (!dir.getRenderer().readPixels(img)) {
-        engine::log("screenshot %s: cannot read the frame", path.c_str());
+        engine::logFormat("screenshot %s: cannot read the frame", path.c_str());
         return false;
     }
     img.unpremultiply();
@@ -264,7 +264,7 @@ nlohmann::json Session::dumpJson() const {
 bool Session::dump(const std::string& path) {
     std::ofstream out(path);
     if (!out) {
-        engine::log("dump: cannot write %s", path.c_str());
+        engine::logFormat("dump: cannot write %s", path.c_str());
         return false;
     }
     out << dumpJson().dump(1) << "\n";
@@ -274,7 +274,7 @@ bool Session::dump(const std::string& path) {
 bool Session::writeStats(const std::string& path) const {
     std::ofstream out(path);
     if (!out) {
-        engine::log("stats: cannot write %s", path.c_str());
+        engine::logFormat("stats: cannot write %s", path.c_str());
         return false;
     }
     out << stats_.toJson().dump(2) << "\n";

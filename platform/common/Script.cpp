@@ -128,7 +128,7 @@ ParsedScript parseScript(const std::string& text) {
         }
         result.commands.push_back(std::move(c));
     }
-    if (!result.ok()) result.commands.clear();
+    if (!result.isValid()) result.commands.clear();
     return result;
 }
 

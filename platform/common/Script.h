@@ -26,7 +26,7 @@ struct ScriptCommand {
 struct ParsedScript {
     std::vector<ScriptCommand> commands;
     std::string error;  // "line N: ..." when a line is bad
-    bool ok() const { return error.empty(); }
+    bool isValid() const { return error.empty(); }
 };
 
 ParsedScript parseScript(const std::string& text);

@@ -27,7 +27,7 @@ bool Trace::open(const std::string& path) {
     if (file_) std::fclose(file_);
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
-        engine::log("trace: cannot write %s", path.c_str());
+        engine::logFormat("trace: cannot write %s", path.c_str());
         return false;
     }
     return true;

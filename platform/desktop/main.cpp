@@ -26,7 +26,7 @@ int runHeadless(host::Session& s) {
     host::ParsedScript script;
     if (!s.options().script.empty()) {
         script = host::loadScript(s.options().script);
-        if (!script.ok()) {
+        if (!script.isValid()) {
             std::fprintf(stderr, "pennyfield: %s: %s\n", s.options().script.c_str(), script.error.c_str());
             return 2;
         }

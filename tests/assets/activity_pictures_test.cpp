@@ -71,7 +71,7 @@ TEST(DressupPictures, EveryPieceCoversTheBodyPartItIsWornOn) {
         for (int n = 1; n <= 10; ++n) {
             std::string name = fmt("dressup_char_item%d_%d.png", c.category, n);
             engine::Image img = loadAsset(name);
-            ASSERT_TRUE(img.valid()) << name;
+            ASSERT_TRUE(img.isValid()) << name;
             EXPECT_GT(alphaAtDesign(img, p.cx, p.cy, c.x, c.y), 60) << name << " does not cover the " << c.part;
         }
     }
@@ -83,7 +83,7 @@ TEST(DressupPictures, HairAndCapsLeaveTheEyesFree) {
         for (int n = 1; n <= 10; ++n) {
             std::string name = fmt("dressup_char_item%d_%d.png", category, n);
             engine::Image img = loadAsset(name);
-            ASSERT_TRUE(img.valid()) << name;
+            ASSERT_TRUE(img.isValid()) << name;
             for (auto& e : kEyes) EXPECT_EQ(alphaAtDesign(img, p.cx, p.cy, e[0], e[1]), 0) << name << " hides an eye";
             // The mouth stays visible too.
             EXPECT_EQ(alphaAtDesign(img, p.cx, p.cy, 597, 480), 0) << name << " hides the mouth";
@@ -97,7 +97,7 @@ TEST(DressupPictures, ThingsInTheHandReachHerHand) {
     for (int n = 1; n <= 10; ++n) {
         std::string name = fmt("dressup_char_item2_%d.png", n);
         engine::Image img = loadAsset(name);
-        ASSERT_TRUE(img.valid()) << name;
+        ASSERT_TRUE(img.isValid()) << name;
         double px = handX - p.cx + img.width() / 2.0, py = p.cy - handY + img.height() / 2.0;
         EXPECT_TRUE(anyOpaqueNear(img, px, py, 40)) << name << " floats away from her hand";
     }
@@ -106,7 +106,7 @@ TEST(DressupPictures, ThingsInTheHandReachHerHand) {
 TEST(DressupPictures, EyelidsCloseOverTheEyesAndOpenClear) {
     engine::Image open = loadAsset("dressup_chareye_blink_1.png"), shut = loadAsset("dressup_chareye_blink_2.png");
     engine::Image girl = loadAsset("dressup_char.png");
-    ASSERT_TRUE(open.valid() && shut.valid() && girl.valid());
+    ASSERT_TRUE(open.isValid() && shut.isValid() && girl.isValid());
     for (auto& e : kEyes) {
         EXPECT_EQ(alphaAtDesign(open, 598, 534, e[0], e[1]), 0) << "open lids hide an eye";
         EXPECT_EQ(alphaAtDesign(shut, 598, 534, e[0], e[1]), 255) << "closed lids leave an eye showing";
@@ -118,7 +118,7 @@ TEST(DressupPictures, NothingWornIsEmptyAndTooSmallToGrab) {
     for (int c = 1; c <= 8; ++c) {
         std::string name = fmt("dressup_char_item%d_%d.png", c, 11);
         engine::Image img = loadAsset(name);
-        ASSERT_TRUE(img.valid()) << name;
+        ASSERT_TRUE(img.isValid()) << name;
         EXPECT_LE(img.width() * img.height(), 16) << name;
         EXPECT_EQ(opaqueFraction(img), 0.0) << name;
     }
@@ -128,7 +128,7 @@ TEST(DressupPictures, NothingWornIsEmptyAndTooSmallToGrab) {
 
 TEST(HarvestPictures, CircularWipeCoversTheScreenButForAHoleThatOutgrowsIt) {
     engine::Image wipe = loadAsset("HarvestView_circle_wipe.png");
-    ASSERT_TRUE(wipe.valid());
+    ASSERT_TRUE(wipe.isValid());
     // At scale 1 it covers a wide phone's shifted screen as well.
     EXPECT_GE(wipe.width(), 1024 + 88);
     EXPECT_GE(wipe.height(), 768);
@@ -154,7 +154,7 @@ TEST(HarvestPictures, StubbleLiesUnderTheSheaves) {
     for (auto& c : cases) {
         std::string name = fmt("HarvestView_farm%d_cutting.png", c.field);
         engine::Image img = loadAsset(name);
-        ASSERT_TRUE(img.valid()) << name;
+        ASSERT_TRUE(img.isValid()) << name;
         double footY = c.y - 55;
         EXPECT_TRUE(anyOpaqueNear(img, c.x - 533 + img.width() / 2.0, 346 - footY + img.height() / 2.0, 20))
             << name << " has no stubble under the sheaf at (" << c.x << ", " << c.y << ")";
@@ -166,7 +166,7 @@ TEST(HarvestPictures, StubbleLiesUnderTheSheaves) {
 TEST(TractorPictures, RoadStripsJoinWithoutASeam) {
     for (const char* name : {"TractorView_bg_back_ipad.png", "TractorView_land.png"}) {
         engine::Image img = loadAsset(name);
-        ASSERT_TRUE(img.valid()) << name;
+        ASSERT_TRUE(img.isValid()) << name;
         double diff = 0;
         int rows = 0;
         for (int y = 0; y < img.height(); y += 3, ++rows) {
@@ -190,7 +190,7 @@ TEST(ActivityPictures, TapAndCollisionPicturesAreMostlyPicture) {
                            "tomatoview_tomato01.png",   "tomatoview_watering_can.png"};
     for (const char* name : names) {
         engine::Image img = loadAsset(name);
-        ASSERT_TRUE(img.valid()) << name;
+        ASSERT_TRUE(img.isValid()) << name;
         EXPECT_GT(opaqueFraction(img), 0.2) << name;
     }
 }
@@ -209,7 +209,7 @@ TEST(HorsePictures, ShowerAndDryerAreHeldAtTheirHandlesWithNozzlesWhereWaterAndA
     };
     for (auto& c : cases) {
         engine::Image img = loadAsset(c.name);
-        ASSERT_TRUE(img.valid()) << c.name;
+        ASSERT_TRUE(img.isValid()) << c.name;
         double w = img.width(), h = img.height();
         // Shown flipped in x: content x maps to picture column w - x.
         auto shown = [&](double cx, double cyUp) { return std::pair<double, double>{w - cx, h - cyUp}; };
@@ -229,7 +229,7 @@ TEST(HorsePictures, WetCoatAndHairCoverEverySpotOnTheBody) {
         for (int i = 0; i < 10; ++i) spots.push_back({50.0 + 50 * i, y});
     for (const char* name : {"HourseView_water_sceen.png", "HourseView_hair_body.png"}) {
         engine::Image img = loadAsset(name);
-        ASSERT_TRUE(img.valid()) << name;
+        ASSERT_TRUE(img.isValid()) << name;
         for (auto& [sx, sy] : spots) {
             double px = img.width() / 2.0 - (sx - 275) / 1.2, py = img.height() / 2.0 + (sy - 203) / 1.2;
             bool wet = std::string(name) == "HourseView_water_sceen.png";

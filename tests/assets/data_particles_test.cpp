@@ -75,7 +75,7 @@ TEST(ParticleFiles, EachParsesWithEveryKeyOfTheFormat) {
     for (const std::string& file : listedParticleFiles()) {
         SCOPED_TRACE(file);
         PropertyList p = PropertyList::load(file);
-        ASSERT_TRUE(p.ok()) << p.error;
+        ASSERT_TRUE(p.isValid()) << p.error;
         ASSERT_TRUE(p.root.isDict());
         for (const char* key : kNumberKeys) {
             EXPECT_TRUE(p.root.get(key).isNumber()) << key << " missing or not a number";
@@ -111,7 +111,7 @@ TEST(ParticleFiles, EachNamesAGeneratedTexture) {
     std::set<std::string> missing;
     for (const std::string& file : listedParticleFiles()) {
         PropertyList p = PropertyList::load(file);
-        ASSERT_TRUE(p.ok()) << p.error;
+        ASSERT_TRUE(p.isValid()) << p.error;
         std::string texture = p.root.get("textureFileName").asString();
         if (!std::filesystem::exists(std::string(PF_ASSETS_DIR) + "/" + texture)) missing.insert(texture + " (" + file + ")");
     }
@@ -127,7 +127,7 @@ TEST(ParticleFiles, BurstsEndAndSteadyEffectsRunOn) {
     for (auto& [file, kind] : kKinds) {
         SCOPED_TRACE(file);
         PropertyList p = PropertyList::load(file);
-        ASSERT_TRUE(p.ok()) << p.error;
+        ASSERT_TRUE(p.isValid()) << p.error;
         float duration = p.root.get("duration").asFloat();
         float rate = p.root.get("emissionRate").asFloat();
         if (kind == Kind::Burst) {
@@ -171,7 +171,7 @@ TEST(ParticleFiles, TheEngineRunsEachEffectAsItsRoleNeeds) {
         SCOPED_TRACE(r.file);
         ASSERT_TRUE(kKinds.count(r.file));
         engine::RefPtr<engine::ParticleSystem> ps = engine::ParticleSystem::create(r.file);
-        ASSERT_TRUE(ps->isLoaded());
+        ASSERT_TRUE(ps->isValid());
         ps->setRandomSeed(7);
         const float dt = 1.0f / 60;
         float reach = 0;

@@ -58,7 +58,7 @@ class StringTable : public ::testing::Test {
 protected:
     void SetUp() override {
         table_ = PropertyList::load("MultiLanguage.plist");
-        ASSERT_TRUE(table_.ok()) << table_.error;
+        ASSERT_TRUE(table_.isValid()) << table_.error;
         ASSERT_TRUE(table_.root.isDict());
     }
     AssetSearchPath paths_;

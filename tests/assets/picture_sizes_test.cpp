@@ -60,7 +60,7 @@ TEST(PictureSizes, GeneratorDeclaresSizesOfThePicturesScreensLoad) {
 TEST(PictureSizes, EveryDeclaredPictureDecodesAtItsDeclaredSize) {
     for (auto& [name, size] : declaredSizes()) {
         engine::Image img = loadAsset(name);
-        ASSERT_TRUE(img.valid()) << name << " is missing or does not decode";
+        ASSERT_TRUE(img.isValid()) << name << " is missing or does not decode";
         EXPECT_EQ(img.width(), size.w) << name;
         EXPECT_EQ(img.height(), size.h) << name;
     }
@@ -71,7 +71,7 @@ TEST(PictureSizes, EveryPngInTheAssetFolderDecodes) {
     for (auto& e : fs::recursive_directory_iterator(PF_ASSETS_DIR)) {
         if (e.path().extension() != ".png") continue;
         ++count;
-        EXPECT_TRUE(engine::Image::load(e.path().string()).valid()) << e.path();
+        EXPECT_TRUE(engine::Image::load(e.path().string()).isValid()) << e.path();
     }
     EXPECT_GT(count, 0);
 }
@@ -161,7 +161,7 @@ TEST(PictureSizes, ObjectsHaveTransparentBackgrounds) {
                              "title_Japanese.png", "Common_Hand_Indication.png", "hat_open_3.png", "wheat_bag-1.png",
                              "mainScr_bird_1.png", "partical01.png", "Setting_menu.png"}) {
         engine::Image img = loadAsset(name);
-        ASSERT_TRUE(img.valid()) << name;
+        ASSERT_TRUE(img.isValid()) << name;
         int w = img.width() - 1, h = img.height() - 1;
         EXPECT_EQ(alphaAt(img, 0, 0) + alphaAt(img, w, 0) + alphaAt(img, 0, h) + alphaAt(img, w, h), 0) << name;
         // ...and not empty: a good part of a 16×16 sample grid is drawn on.
@@ -176,7 +176,7 @@ TEST(PictureSizes, BackgroundsAreOpaque) {
     for (const char* name : {"LEVEL_SCREEN_bg.png", "mainscreen_bg.png", "SHEEP_VIEW_sky_ipad.png", "MEMORY_GAME_BG_IPAD.png",
                              "Default~ipad.png", "Awesome_sky_ipad.png"}) {
         engine::Image img = loadAsset(name);
-        ASSERT_TRUE(img.valid()) << name;
+        ASSERT_TRUE(img.isValid()) << name;
         for (auto [x, y] : {std::pair{0, 0}, {img.width() - 1, 0}, {0, img.height() - 1}, {img.width() / 2, img.height() / 2}})
             EXPECT_EQ(alphaAt(img, x, y), 255) << name << " at " << x << "," << y;
     }
@@ -186,7 +186,7 @@ TEST(PictureSizes, BackgroundsAreOpaque) {
 // Eye centres in the face picture: (w/2 − 60, h/2 − 57) and (w/2 + 37, h/2 − 35), y down.
 TEST(PictureSizes, SheepFaceHasEyeHolesWhereTheEyesSit) {
     engine::Image face = loadAsset("SHEEP_VIEW_Sheep_Face.png");
-    ASSERT_TRUE(face.valid());
+    ASSERT_TRUE(face.isValid());
     int w = face.width(), h = face.height();
     EXPECT_EQ(alphaAt(face, w / 2 - 60, h / 2 - 57), 0);
     EXPECT_EQ(alphaAt(face, w / 2 + 37, h / 2 - 35), 0);
@@ -204,7 +204,7 @@ TEST(PictureSizes, WoolCoversTheShearingDots) {
     const Dot body[] = {{1, 261.35, 558.61}, {14, 634.73, 659.46}, {21, 832.53, 495.71}, {27, 725.68, 335.04},
                         {36, 423.15, 388.94}, {50, 744.65, 442.85}, {96, 614.79, 453.80}};
     engine::Image bodyWool = loadAsset("SHEEP_VIEW_body_hair.png");
-    ASSERT_TRUE(bodyWool.valid());
+    ASSERT_TRUE(bodyWool.isValid());
     for (auto& d : body) {
         // Body wool is centred on (620, 420).
         int px = int(bodyWool.width() / 2.0 + d.x - 620), py = int(bodyWool.height() / 2.0 - (d.y - 120 - 420));
@@ -212,7 +212,7 @@ TEST(PictureSizes, WoolCoversTheShearingDots) {
     }
     const Dot head[] = {{97, 289.40, 541.67}, {101, 405.16, 528.70}, {104, 370.14, 584.55}};
     engine::Image headWool = loadAsset("SHEEP_VIEW_head_hair.png");
-    ASSERT_TRUE(headWool.valid());
+    ASSERT_TRUE(headWool.isValid());
     const double a = 10 * 3.14159265358979 / 180;
     for (auto& d : head) {
         // Head wool is centred on (380, 525), turned 10 degrees clockwise.

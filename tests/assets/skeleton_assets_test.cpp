@@ -167,13 +167,13 @@ TEST_F(SkeletonAssets, FilesAgreeWithEachOther) {
         nlohmann::json j = nlohmann::json::parse(readText(base + ".json"), nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << "the json does not parse";
         Atlas atlas = Atlas::parse(readText(base + ".atlas"), std::string(n.name) + ".atlas");
-        ASSERT_TRUE(atlas.ok()) << atlas.error;
+        ASSERT_TRUE(atlas.isValid()) << atlas.error;
         EXPECT_EQ(atlas.page, std::string(n.name) + ".png");
         EXPECT_EQ(j["skeleton"].value("atlas", ""), std::string(n.name) + ".atlas");
 
         // The page holds every region, and has the size the atlas claims.
         Image page = Image::load(assets() + "/" + atlas.page);
-        ASSERT_TRUE(page.valid()) << "page image does not decode";
+        ASSERT_TRUE(page.isValid()) << "page image does not decode";
         EXPECT_EQ(page.width(), atlas.pageWidth);
         EXPECT_EQ(page.height(), atlas.pageHeight);
         for (auto& r : atlas.regions) {
@@ -206,7 +206,7 @@ TEST_F(SkeletonAssets, LoadThroughTheEngineWithEveryBoneAndAnimationTheScreensUs
     for (const Needs& n : needs()) {
         SCOPED_TRACE(n.name);
         auto s = node(n.name);
-        ASSERT_TRUE(s && s->isLoaded()) << n.name << " does not load";
+        ASSERT_TRUE(s && s->isValid()) << n.name << " does not load";
         for (auto& b : n.bones) EXPECT_NE(s->findBone(b), nullptr) << "no bone " << b;
         for (auto& a : n.animations) {
             EXPECT_TRUE(s->hasAnimation(a)) << "no animation " << a;

@@ -77,7 +77,7 @@ protected:
     // The character about 500 points tall, standing at (512, 140) (the sun centred on the screen).
     SkeletonAnimation* place(const std::string& name, float& scale, Vec2& at) {
         auto* s = SkeletonAnimation::createWithFile(name + ".json", name + ".atlas", 1);
-        if (!s->isLoaded()) return nullptr;
+        if (!s->isValid()) return nullptr;
         scale = 500.0f / std::max(s->getSkeletonData()->width, s->getSkeletonData()->height);
         at = name == "Sun" ? Vec2{512, 384} : Vec2{512, 140};
         s->setScale(scale);

@@ -20,7 +20,7 @@ TEST(DemoTour, ReachesEveryScreenAndLogsNoProblem) {
     fs::current_path(dir);  // the tour names its screenshots relative to where it runs
 
     auto script = host::loadScript(std::string(PF_SOURCE_DIR) + "/scripts/demo.txt");
-    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_TRUE(script.isValid()) << script.error;
     int rc;
     std::vector<std::string> scenes, logs;
     {

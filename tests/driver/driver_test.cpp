@@ -91,7 +91,7 @@ TEST_F(DriverTest, ScriptGivesTraceDumpAndScreenshot) {
             "dump " + (dir / "dump.json").string() + "\n"
             "quit\n"
             "tap 200 200   # never reached\n");
-        ASSERT_TRUE(script.ok()) << script.error;
+        ASSERT_TRUE(script.isValid()) << script.error;
         std::string error;
         rc = s.play(script, error);
     }
@@ -149,11 +149,11 @@ TEST(DriverScript, BadLinesNameTheirLine) {
     };
     for (auto& [text, want] : cases) {
         auto s = host::parseScript(text);
-        EXPECT_FALSE(s.ok()) << text;
+        EXPECT_FALSE(s.isValid()) << text;
         EXPECT_EQ(s.error.rfind(want, 0), 0u) << s.error;
     }
     auto good = host::parseScript("down 1 10 20 2 30 40  # two fingers\nhost ScaleMyView 96\nback\n");
-    ASSERT_TRUE(good.ok()) << good.error;
+    ASSERT_TRUE(good.isValid()) << good.error;
     EXPECT_EQ(good.commands[0].points.size(), 2u);
     EXPECT_EQ(good.commands[1].name, "ScaleMyView");
     EXPECT_EQ(good.commands[1].arg, "96");

@@ -28,7 +28,7 @@ TEST(PropertyList, ReadsEveryTypeAndNestingInFileOrder) {
     SearchPathScope scope({std::string(PF_TEST_DATA) + "/nowhere", std::string(PF_TEST_DATA) + "/plist"});
     LogCapture log;
     PropertyList plist = PropertyList::load("every_type.plist");
-    ASSERT_TRUE(plist.ok()) << plist.error;
+    ASSERT_TRUE(plist.isValid()) << plist.error;
     EXPECT_TRUE(log.lines.empty());
 
     const PlistValue& root = plist.root;
@@ -114,7 +114,7 @@ TEST(PropertyList, MalformedFilesNameTheFileAndLineAndLogOnce) {
         SCOPED_TRACE(c.file);
         LogCapture log;
         PropertyList plist = PropertyList::load(c.file);
-        EXPECT_FALSE(plist.ok());
+        EXPECT_FALSE(plist.isValid());
         EXPECT_TRUE(plist.root.isNone());
         EXPECT_EQ(plist.error.rfind(c.where, 0), 0u) << plist.error;
         ASSERT_EQ(log.lines.size(), 1u);
@@ -155,7 +155,7 @@ TEST(PropertyList, RefusesAbsurdNestingWithoutCrashing) {
     text += "</plist>";
     LogCapture log;
     PropertyList plist = PropertyList::parse(text, "deep.plist");
-    EXPECT_FALSE(plist.ok());
+    EXPECT_FALSE(plist.isValid());
     EXPECT_NE(plist.error.find("nesting"), std::string::npos) << plist.error;
 }
 
@@ -201,7 +201,7 @@ TEST(PropertyList, EveryTruncationOfAGoodFileFailsWithOneLine) {
     for (size_t n = 0; n < whole.size(); ++n) {
         LogCapture log;
         PropertyList plist = PropertyList::parse(std::string_view(whole).substr(0, n), "cut.plist");
-        if (plist.ok()) continue;  // only a cut in the trailing newline can still be whole
+        if (plist.isValid()) continue;  // only a cut in the trailing newline can still be whole
         ++failures;
         ASSERT_EQ(log.lines.size(), 1u) << "cut at " << n;
         ASSERT_EQ(plist.error.rfind("cut.plist:", 0), 0u) << plist.error;

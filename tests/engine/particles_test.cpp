@@ -149,7 +149,7 @@ TEST_F(ParticlesTest, BrokenFilesLogOnceAndEmitNothing) {
     for (const Case& c : cases) {
         logs.clear();
         auto* ps = add(c.file);
-        EXPECT_FALSE(ps->isLoaded()) << c.file;
+        EXPECT_FALSE(ps->isValid()) << c.file;
         ASSERT_EQ(logs.size(), 1u) << c.file;
         EXPECT_NE(logs[0].find(c.file), std::string::npos) << logs[0];
         EXPECT_NE(logs[0].find(c.mentions), std::string::npos) << logs[0];

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(SkeletonTest, LoadsBonesSlotsAndAnimationNames) {
     auto* s = rig();
-    ASSERT_TRUE(s->isLoaded());
+    ASSERT_TRUE(s->isValid());
     EXPECT_STREQ(s->typeName(), "Skeleton");
     EXPECT_EQ(s->getFileName(), "rig.json");
     EXPECT_EQ(s->getAnimationNames(), (std::vector<std::string>{"spin", "slide", "tilt", "blink", "ease", "step"}));
@@ -237,7 +237,7 @@ TEST_F(SkeletonTest, DrawsVisibleSlotsInOneCall) {
 // Broken files: each logs one line naming the file and the element, and the node draws nothing.
 TEST_F(SkeletonTest, LoadErrorsNameTheFileAndTheElement) {
     Atlas atlas = Atlas::parse("p.png\nsize: 16,16\nred\n  xy: 0, 0\n  size: 8, 8\n", "t.atlas");
-    ASSERT_TRUE(atlas.ok()) << atlas.error;
+    ASSERT_TRUE(atlas.isValid()) << atlas.error;
     struct Case {
         const char* json;
         const char* element;
@@ -265,7 +265,7 @@ TEST_F(SkeletonTest, LoadErrorsNameTheFileAndTheElement) {
     }
 
     Atlas badAtlas = Atlas::parse("p.png\nsize: 16,16\nred\n  xy: zero, 0\n  size: 8, 8\n", "b.atlas");
-    EXPECT_FALSE(badAtlas.ok());
+    EXPECT_FALSE(badAtlas.isValid());
     EXPECT_NE(badAtlas.error.find("b.atlas:4"), std::string::npos) << badAtlas.error;
 }
 
@@ -280,7 +280,7 @@ TEST_F(SkeletonTest, MissingFilesGiveANodeThatDrawsNothing) {
         logs.clear();
         auto* s = SkeletonAnimation::createWithFile(c.json, c.atlas, 1);
         scene->addChild(s);
-        EXPECT_FALSE(s->isLoaded());
+        EXPECT_FALSE(s->isValid());
         EXPECT_EQ(logs.size(), 1u);
         EXPECT_TRUE(logged(c.named)) << (logs.empty() ? "" : logs[0]);
         EXPECT_EQ(s->setAnimation(0, "spin", true), nullptr);

@@ -103,7 +103,7 @@ protected:
     void SetUp() override {
         HelperFixture::SetUp();
         skeleton = engine::SkeletonAnimation::createWithFile("horse.json", "horse.atlas", 1.0f);
-        ASSERT_TRUE(skeleton->isLoaded());
+        ASSERT_TRUE(skeleton->isValid());
         skeleton->setPosition(300, 200);
         scene->addChild(skeleton);
         sprite = SkeletonSprite::create("soap.png", skeleton);

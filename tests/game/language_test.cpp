@@ -217,7 +217,7 @@ TEST_F(ChooserPortraitPicture, ButtonsDrawWhereTheirMenusStand) {
     ASSERT_EQ(shot.width(), 768);
     ASSERT_EQ(shot.height(), 1024);
     engine::Image bare = engine::Image::load(std::string(PF_ASSETS_DIR) + "/Language_0.png");
-    ASSERT_TRUE(bare.valid());
+    ASSERT_TRUE(bare.isValid());
     // Each button's middle shows the button's own middle colour.
     for (int i = 0; i < 11; ++i) {
         engine::Vec2 p = c->languageMenuAt(i)->getPosition();

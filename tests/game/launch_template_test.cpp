@@ -6,16 +6,16 @@
 
 namespace {
 
-// The smallest activity: the common tail and a kind A back key.
+// The smallest activity: the panel and home button, and a kind A back key.
 class TemplateScreen : public GameScreen<TemplateScreen> {
 public:
     std::string className() const override { return "TemplateScreen"; }
     bool init() override {
         if (!engine::Layer::init()) return false;
-        commonTail(panel, 1000, false);
+        finishScreen(panel, 1000, false);
         return true;
     }
-    void onKeyBack() override { backKeyKindA(); }
+    void onKeyBack() override { backKeyToMapHidingPromotion(); }
     engine::WeakRef<SettingPanel> panel;
 };
 

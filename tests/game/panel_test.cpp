@@ -3,6 +3,7 @@
 // without the panel or the dressing panels, at full height) on the offscreen GLES2 context.
 #include <fstream>
 
+#include "Activities.h"
 #include "CompleteScreen.h"
 #include "DressupView.h"
 #include "Harvest_Crop_View.h"
@@ -112,10 +113,10 @@ TEST_F(InGamePanel, ArrowStandsWhereEachActivityWantsIt) {
     I5_Width = 0;
     Complete_Screen_Active = false;
     show<Harvest_Crop_View>();
-    EXPECT_FLOAT_EQ(Setting2->nextMenu->getPositionX(), 950) << "the harvest moves it 120 right";
+    EXPECT_FLOAT_EQ(activities::panelHandle(activities::kCropHarvest)->nextMenu->getPositionX(), 950) << "the harvest moves it 120 right";
     show<Phase4_HenView>();
-    EXPECT_FLOAT_EQ(setting_3->nextMenu->getPositionX(), 865);
-    EXPECT_EQ(setting_3->getLocalZOrder(), 10000);
+    EXPECT_FLOAT_EQ(activities::panelHandle(activities::kHenFeeding)->nextMenu->getPositionX(), 865);
+    EXPECT_EQ(activities::panelHandle(activities::kHenFeeding)->getLocalZOrder(), 10000);
 }
 
 TEST_F(InGamePanel, HomeFromTheDressupResetsTheRoundsAndRoundFadesToTheMap) {
@@ -124,11 +125,11 @@ TEST_F(InGamePanel, HomeFromTheDressupResetsTheRoundsAndRoundFadesToTheMap) {
     EXPECT_EQ(View_No, 8);
     auto* choice = engine::Sprite::create("done.png");
     d->addChild(choice);
-    d->choicePanel = choice;
+    SettingPanel* panel = activities::panelHandle(activities::kDressUp);
+    panel->hideOnHome({choice});
     sheep_level_no = 3;
     MemoryGame_Done = 2;
     Complete_Screen_Active = true;
-    SettingPanel* panel = setting1;
     Vec2 at = bringIn(panel->homeItem, {80, 711});
     clearTrace();
     tap(at.x, at.y);
@@ -143,7 +144,7 @@ TEST_F(InGamePanel, HomeFromTheDressupResetsTheRoundsAndRoundFadesToTheMap) {
 
 TEST_F(InGamePanel, ShareWithoutAPictureHandsNothingToTheHost) {
     show<TomatoView>();
-    SettingPanel* panel = setting;
+    SettingPanel* panel = activities::panelHandle(activities::kTomatoGarden);
     Vec2 at = bringIn(panel->shareItem, {300, 300});
     tap(at.x, at.y);
     EXPECT_EQ(hostCalls("SaveImageAndroidJNI"), 0) << "the null renderer draws nothing";
@@ -159,17 +160,16 @@ TEST_F(InGamePanel, EveryActivityScreenCarriesItsPanelHomeButtonAndBackKey) {
         const char* cls;
         int viewNo;
         bool reports;
-        engine::WeakRef<SettingPanel>* handle;
         int z;
         float arrowX;
     };
     const Case cases[] = {
-        {&DressupView::scene, "DressupView", 8, true, &setting1, 100, 10000},
-        {&Harvest_Crop_View::scene, "Harvest_Crop_View", 4, true, &Setting2, 100, 950},
-        {&TomatoView::scene, "TomatoView", 5, false, &setting, 100, 950},
-        {&Phase4_HenView::scene, "Phase4_HenView", 3, true, &setting_3, 10000, 865},
-        {&Phase5_TractorView::scene, "Phase5_TractorView", 6, true, &setting_6, 100, 950},
-        {&Phase6_HourseView::scene, "Phase6_HourseView", 2, true, &setting_2, 10000000, 950},
+        {&DressupView::scene, "DressupView", 8, true, 100, 10000},
+        {&Harvest_Crop_View::scene, "Harvest_Crop_View", 4, true, 100, 950},
+        {&TomatoView::scene, "TomatoView", 5, false, 100, 950},
+        {&Phase4_HenView::scene, "Phase4_HenView", 3, true, 10000, 865},
+        {&Phase5_TractorView::scene, "Phase5_TractorView", 6, true, 100, 950},
+        {&Phase6_HourseView::scene, "Phase6_HourseView", 2, true, 10000000, 950},
     };
     for (const Case& c : cases) {
         recordingHost().clear();
@@ -180,7 +180,7 @@ TEST_F(InGamePanel, EveryActivityScreenCarriesItsPanelHomeButtonAndBackKey) {
         EXPECT_EQ(View_No, c.viewNo) << c.cls;
         EXPECT_EQ(hostCalls("sendScreen"), c.reports ? 1 : 0) << c.cls;
         EXPECT_GE(hostCalls("hideMore"), 1) << c.cls;
-        SettingPanel* panel = *c.handle;
+        SettingPanel* panel = activities::panelHandle(c.viewNo);
         ASSERT_NE(panel, nullptr) << c.cls;
         EXPECT_EQ(panel->getLocalZOrder(), c.z) << c.cls;
         EXPECT_FLOAT_EQ(panel->nextMenu->getPositionX(), c.arrowX) << c.cls;
@@ -240,7 +240,7 @@ TEST_F(InGamePanelPicture, ShareIsOpaqueWithoutThePanelAndAtFullHeight) {
     TomatoView* t = show<TomatoView>();
     ASSERT_NE(t, nullptr);
     EXPECT_FLOAT_EQ(t->getScaleY(), 0.8f);
-    SettingPanel* panel = setting;
+    SettingPanel* panel = activities::panelHandle(activities::kTomatoGarden);
     const Vec2 arrow = panel->nextMenu->getPosition();
     Vec2 tapAt = bringIn(panel->shareItem, {300, 300});
     recordingHost().clear();
@@ -251,7 +251,7 @@ TEST_F(InGamePanelPicture, ShareIsOpaqueWithoutThePanelAndAtFullHeight) {
     EXPECT_EQ(hostCalls("SaveImageAndroidJNI"), 1);
     EXPECT_EQ(pngColourType(shareFile()), 2) << "RGB, no alpha channel";
     engine::Image shot = engine::Image::load(shareFile());
-    ASSERT_TRUE(shot.valid());
+    ASSERT_TRUE(shot.isValid());
     ASSERT_EQ(shot.width(), 1024);
     ASSERT_EQ(shot.height(), 768);
 
@@ -277,12 +277,11 @@ TEST_F(InGamePanelPicture, DressupPictureLeavesOutTheDressingPanelsAndDone) {
     auto* done = engine::Sprite::create("done.png");
     done->setPosition(512, 384);
     d->addChild(done, 100);
-    d->doneMenu = done;
     auto* top = engine::Sprite::create("dressup_bg_panel_top.png");
     top->setPosition(169, 375);
     d->addChild(top, 19);
-    d->panelTop = top;
-    SettingPanel* panel = setting1;
+    SettingPanel* panel = activities::panelHandle(activities::kDressUp);
+    panel->leaveOutOfPictures({done, top});
     Vec2 tapAt = bringIn(panel->shareItem, {80, 711});
     engine::Image withPanels = draw();
     tap(tapAt.x, tapAt.y);
@@ -290,7 +289,7 @@ TEST_F(InGamePanelPicture, DressupPictureLeavesOutTheDressingPanelsAndDone) {
     EXPECT_TRUE(top->isVisible());
 
     engine::Image shot = engine::Image::load(shareFile());
-    ASSERT_TRUE(shot.valid());
+    ASSERT_TRUE(shot.isValid());
     done->setVisible(false);
     top->setVisible(false);
     panel->setVisible(false);

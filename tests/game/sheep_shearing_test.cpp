@@ -234,12 +234,12 @@ protected:
     // Alpha of the body wool picture at a layer point (the picture is top row first).
     int woolAlpha(Vec2 p) {
         engine::Image img = view()->bodyWoolTexture()->newImage();
-        if (!img.valid()) return -1;
+        if (!img.isValid()) return -1;
         return int(img.pixel(int(p.x), img.height() - 1 - int(p.y)) & 0xff);
     }
     int headAlpha(Vec2 p) {
         engine::Image img = view()->headWoolTexture()->newImage();
-        if (!img.valid()) return -1;
+        if (!img.isValid()) return -1;
         return int(img.pixel(int(p.x), img.height() - 1 - int(p.y)) & 0xff);
     }
 };

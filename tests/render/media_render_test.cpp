@@ -32,7 +32,7 @@ protected:
 
 TEST_F(MediaRender, SkeletonDrawsItsRegionsTheRightWayUpWithNodeOpacity) {
     auto* s = SkeletonAnimation::createWithFile("rig.json", "rig.atlas", 1);
-    ASSERT_TRUE(s->isLoaded());
+    ASSERT_TRUE(s->isValid());
     s->setPosition(50, 40);
     scene_->addChild(s);
     Image img = drawFrame();

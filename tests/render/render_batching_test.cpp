@@ -95,7 +95,7 @@ TEST(RenderBatching, NullRendererKeepsSizesAndHasNoPixels) {
     Image img;
     EXPECT_FALSE(r->readPixels(img));
     r->popTarget();
-    EXPECT_FALSE(img.valid());
+    EXPECT_FALSE(img.isValid());
 }
 
 TEST(RenderBatching, ABatchIsDrawnBeforeItsTextureGoes) {

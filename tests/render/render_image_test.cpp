@@ -77,7 +77,7 @@ TEST(RenderImage, MissingOrBrokenFilesGiveEmptyImagesAndOneLine) {
     for (const std::string& path : {scratchDir() + "/nope.png", junk}) {
         size_t before = logCount();
         Image img = Image::load(path);
-        EXPECT_FALSE(img.valid()) << path;
+        EXPECT_FALSE(img.isValid()) << path;
         EXPECT_EQ(logCount(), before + 1) << path;
     }
     size_t before = logCount();

@@ -73,7 +73,7 @@ TEST(RenderFonts, WrappingAndAlignmentShapeThePicture) {
     fonts::TextStyle style;
     style.pixelSize = 20;
     Image one = fonts::renderText("one two three four", "arial", style);
-    ASSERT_TRUE(one.valid());
+    ASSERT_TRUE(one.isValid());
     EXPECT_TRUE(one.premultiplied());
     style.wrapWidth = one.width() / 2;
     Image wrapped = fonts::renderText("one two three four", "arial", style);
@@ -82,7 +82,7 @@ TEST(RenderFonts, WrappingAndAlignmentShapeThePicture) {
     style.wrapWidth = 0;
     Image lines = fonts::renderText("a\nb\nc", "arial", style);
     EXPECT_GE(lines.height(), one.height() * 3 - 3);
-    EXPECT_FALSE(fonts::renderText("", "arial", style).valid());
+    EXPECT_FALSE(fonts::renderText("", "arial", style).isValid());
 }
 
 // Labels as nodes: content size in points, glyph pixels on the offscreen context.

@@ -170,7 +170,7 @@ TEST(RenderTextureNull, KeepsItsSizeAndDoesNothing) {
     rt->beginWithClear(1, 0, 0, 1);
     rt->drawNode(Sprite::create());
     rt->end();
-    EXPECT_FALSE(rt->newImage().valid());
+    EXPECT_FALSE(rt->newImage().isValid());
     EXPECT_FALSE(rt->saveToFile(scratchPath("null.png"), true));
     EXPECT_EQ(logCount(), before);
     rt->release();

@@ -64,12 +64,12 @@ void BatchRenderer::endFrame() {
         return;
     }
     if (surfaces_.size() > 1) {
-        log("renderer: %zu render target(s) still pushed at the end of a frame; dropped", surfaces_.size() - 1);
+        logFormat("renderer: %zu render target(s) still pushed at the end of a frame; dropped", surfaces_.size() - 1);
         surfaces_.resize(1);
         bindSurface(surfaces_[0]);
     }
     if (!surfaces_[0].clips.empty()) {
-        log("renderer: %zu clip(s) still pushed at the end of a frame; dropped", surfaces_[0].clips.size());
+        logFormat("renderer: %zu clip(s) still pushed at the end of a frame; dropped", surfaces_[0].clips.size());
         surfaces_[0].clips.clear();
     }
 }
@@ -79,7 +79,7 @@ void BatchRenderer::pushTarget(Texture* target, const Size& projection) {
     Surface s;
     auto* own = target ? ownTexture(target) : nullptr;
     if (!own || !own->isRenderTarget() || own->generation_ != token_->generation) {
-        log("renderer: cannot draw into '%s' (not a live render target of this renderer)",
+        logFormat("renderer: cannot draw into '%s' (not a live render target of this renderer)",
             target ? target->name().c_str() : "(null)");
         s.discard = true;
     } else {
@@ -94,7 +94,7 @@ void BatchRenderer::pushTarget(Texture* target, const Size& projection) {
 
 void BatchRenderer::popTarget() {
     if (surfaces_.size() <= 1) {
-        log("renderer: popTarget without a pushed target; ignored");
+        logFormat("renderer: popTarget without a pushed target; ignored");
         return;
     }
     flush();
@@ -118,7 +118,7 @@ const BackendTexture* BatchRenderer::ownTexture(const Texture* texture) {
     auto* own = dynamic_cast<const BackendTexture*>(texture);
     if (own && own->madeWith(token_.get())) return own;
     if (!warnedForeign_) {
-        log("renderer: texture '%s' belongs to another renderer; not drawn", texture->name().c_str());
+        logFormat("renderer: texture '%s' belongs to another renderer; not drawn", texture->name().c_str());
         warnedForeign_ = true;
     }
     return nullptr;
@@ -134,7 +134,7 @@ bool BatchRenderer::prepare(const Texture* texture, const BlendFunc& blend, size
         if (!*own || (*own)->lost) return false;
         // Drawing a render target into itself reads and writes the same pixels.
         if (*own == currentSurface().target) {
-            log("renderer: render target '%s' drawn into itself; skipped", texture->name().c_str());
+            logFormat("renderer: render target '%s' drawn into itself; skipped", texture->name().c_str());
             return false;
         }
     } else {
@@ -170,7 +170,7 @@ void BatchRenderer::drawTriangles(const Texture* texture, const Vertex* vertices
     // An index past the vertices would read outside the caller's array: refuse the whole mesh.
     for (size_t i = 0; i < indexCount; ++i) {
         if (indices[i] >= vertexCount) {
-            log("renderer: triangle index %u out of range (%zu vertices); mesh skipped", unsigned(indices[i]), vertexCount);
+            logFormat("renderer: triangle index %u out of range (%zu vertices); mesh skipped", unsigned(indices[i]), vertexCount);
             return;
         }
     }
@@ -195,7 +195,7 @@ void BatchRenderer::pushClip(const Rect& rect) {
 void BatchRenderer::popClip() {
     Surface& s = surfaces_.back();
     if (s.clips.empty()) {
-        log("renderer: popClip without a pushed clip; ignored");
+        logFormat("renderer: popClip without a pushed clip; ignored");
         return;
     }
     flush();
