@@ -56,7 +56,9 @@ TEST(DemoTour, ReachesEveryScreenAndLogsNoProblem) {
         EXPECT_EQ(img.width(), 1024) << entry.path();
         EXPECT_EQ(img.height(), 768) << entry.path();
     }
-    EXPECT_EQ(shots, 18);
+    int asked = 0;
+    for (const auto& c : script.commands) asked += c.op == host::ScriptCommand::Op::Screenshot;
+    EXPECT_EQ(shots, asked) << "one picture for every screenshot the tour asks for";
     fs::current_path(home);
     fs::remove_all(dir);
 }
