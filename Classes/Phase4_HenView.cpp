@@ -332,14 +332,17 @@ engine::Sprite* Phase4_HenView::food(int tag) const {
 void Phase4_HenView::xtTouchesBegan(const engine::TouchSet& touches) {
     auto all = xtAllTouchextromSet(touches);
     if (all.empty()) return;
-    touchPoint = touchToPoint(all[0]);
     if (gameStarted == 0) {
         gameStarted = 1;
         scheduleOnce(&Phase4_HenView::StartGame, 0.1f);
         hintLayer->setVisible(false);
         engine::AudioEngine::instance().playEffect("Tap button.mp3");
     }
-    judgeFoods(touchPoint);
+    // Fingers that land together each feed what lies under them.
+    for (engine::Touch* t : all) {
+        touchPoint = touchToPoint(t);
+        judgeFoods(touchPoint);
+    }
 }
 
 void Phase4_HenView::xtTouchesMoved(const engine::TouchSet& touches) {

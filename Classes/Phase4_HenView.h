@@ -35,7 +35,7 @@ public:
     // Leaving the yard (any way) stops its timers, so nothing of it sounds or moves on afterwards.
     void onExitTransitionDidStart() override;
 
-    // The set-based touch hooks: the first finger of each set is followed.
+    // The set-based touch hooks: every finger that lands is judged; moves and lifts only record.
     void xtTouchesBegan(const engine::TouchSet& touches) override;
     void xtTouchesMoved(const engine::TouchSet& touches) override;
     void xtTouchesEnded(const engine::TouchSet& touches) override;

@@ -216,7 +216,7 @@ TEST_F(HenFeeding, EveryFoodIsJudgedByWhatItIsWithItsSoundSignAndVoice) {
     EXPECT_FLOAT_EQ(view()->bar()->getPercentage(), 10.0f * view()->rightTaps());
 }
 
-TEST_F(HenFeeding, EveryFoodUnderTheFingerIsJudgedInOneTouch) {
+TEST_F(HenFeeding, EveryFoodUnderEveryFingerIsJudgedInOneTouch) {
     openLevel(3);
     startBelt();
     for (bool secondIsHenFood : {false, true}) {
@@ -240,6 +240,22 @@ TEST_F(HenFeeding, EveryFoodUnderTheFingerIsJudgedInOneTouch) {
     EXPECT_LE(glow.b, 12);
     wait(1.1);
     EXPECT_EQ(view()->bar()->getColor(), engine::Color3B(255, 255, 255));
+
+    // Two fingers landing together on two foods; sliding them over the belt judges nothing more.
+    Sprite* b = nullptr;
+    Sprite* a = waitForFood([&](Sprite* f) { return henFood(f) && (b = newerFood(f, true)); });
+    ASSERT_NE(a, nullptr);
+    b->setPosition(a->getPosition() + Vec2(0, a->getPositionY() > 350 ? -150 : 150));
+    const int before = view()->rightTaps();
+    clearTrace();
+    Vec2 pa = centre(a), pb = centre(b);
+    touch(engine::TouchPhase::Began, {{1, pa.x, pa.y}, {2, pb.x, pb.y}});
+    EXPECT_EQ(view()->rightTaps(), before + 2);
+    for (int i = 1; i <= 20; ++i) touch(engine::TouchPhase::Moved, {{1, pa.x - 30 * i, pa.y}, {2, pb.x, pb.y - 10 * i}});
+    touch(engine::TouchPhase::Ended, {{1, pa.x - 600, pa.y}, {2, 2000, -300}});
+    EXPECT_EQ(view()->rightTaps(), before + 2);
+    EXPECT_EQ(count("wheat seeds tap.mp3"), 2);
+    EXPECT_EQ(count("wrong tap.mp3"), 0);
 }
 
 TEST_F(HenFeeding, TheTenthRightTapEndsTheLevelAndTheNextOneStartsFresh) {
