@@ -160,8 +160,8 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
     engine::globalRandom().seed(opts_.seed ? *opts_.seed
                                            : opts_.headless ? 1u
                                                             : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    if (opts_.headless) setHost(std::make_unique<RecordingHost>());
-    else setHost(std::make_unique<DesktopHost>());
+    if (opts_.makeHost) setHost(opts_.makeHost());
+    else setHost(std::make_unique<RecordingHost>());
     if (opts_.headless) {
         clock_ = std::make_unique<engine::VirtualClock>();
         engine::setCurrentClock(clock_.get());
