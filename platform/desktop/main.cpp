@@ -64,7 +64,7 @@ int runWindow(host::Session& s) {
     bool mouseDown = false, background = false;
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 100;
-    auto send = [&](engine::TouchPhase ph, int id, engine::Vec2 v) { dir.queueTouches(ph, {{id, v}}); };
+    auto send = [&](engine::TouchPhase ph, int id, engine::Vec2 v) { dir.queueTouches(ph, {{id, v, std::nullopt}}); };
     for (bool running = true; running && !s.quitRequested();) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {

@@ -35,10 +35,7 @@ inline bool directorOnGL(int w, int h) {
     auto r = makeGL();
     if (!r) return false;
     Director& d = Director::instance();
-    d.reset();
-    d.setRenderer(std::move(r));
-    d.setFrameSize(w, h);
-    d.setDesignResolutionSize(float(w), float(h));
+    d.restart(std::move(r), {float(w), float(h)}, {float(w), float(h)});
     d.setClearColor({0, 0, 0, 1});
     return true;
 }
@@ -53,8 +50,7 @@ protected:
         Director::instance().runWithScene(scene_);
     }
     void TearDown() override {
-        Director::instance().reset();
-        Director::instance().setRenderer(createNullRenderer());
+        Director::instance().restart(nullptr, {1024, 768}, {1024, 768});
     }
     Renderer& renderer() { return Director::instance().getRenderer(); }
     // A sprite of a solid colour picture, centred at (x, y).
