@@ -12,6 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Types.h"
 
 namespace bench {
 
@@ -50,5 +51,80 @@ inline std::vector<std::shared_ptr<engine::Texture>> makePictures(engine::Render
     }
     return pictures;
 }
+
+}  // namespace bench
+
+namespace bench {
+
+// A renderer that hands everything to another one and counts how often the picture (or the blend)
+// changes between two consecutive submissions: the fewest draw calls a frame can be made in.
+class ImageChangeCounter : public engine::Renderer {
+public:
+    explicit ImageChangeCounter(std::unique_ptr<engine::Renderer> inner) : inner_(std::move(inner)) {}
+    // Changes counted in the last frame.
+    uint32_t imageChanges() const { return lastChanges_; }
+    engine::Renderer& inner() { return *inner_; }
+
+    std::shared_ptr<engine::Texture> createTexture(const engine::Image& image, const std::string& name) override {
+        return inner_->createTexture(image, name);
+    }
+    std::shared_ptr<engine::Texture> createRenderTarget(int w, int h) override { return inner_->createRenderTarget(w, h); }
+    void beginFrame(int w, int h, const engine::Size& design, const engine::Color4F& clear) override {
+        changes_ = 0;
+        first_ = true;
+        inner_->beginFrame(w, h, design, clear);
+    }
+    void endFrame() override {
+        inner_->endFrame();
+        lastChanges_ = changes_;
+    }
+    void pushTarget(engine::Texture* target, const engine::Size& projection) override {
+        first_ = true;
+        inner_->pushTarget(target, projection);
+    }
+    void popTarget() override {
+        first_ = true;
+        inner_->popTarget();
+    }
+    void clear(const engine::Color4F& color) override { inner_->clear(color); }
+    void drawQuads(const engine::Texture* texture, const engine::Quad* quads, size_t count,
+                   const engine::BlendFunc& blend) override {
+        note(texture, blend);
+        inner_->drawQuads(texture, quads, count, blend);
+    }
+    void drawTriangles(const engine::Texture* texture, const engine::Vertex* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount, const engine::BlendFunc& blend) override {
+        note(texture, blend);
+        inner_->drawTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
+    }
+    void pushClip(const engine::Rect& rect) override {
+        first_ = true;
+        inner_->pushClip(rect);
+    }
+    void popClip() override {
+        first_ = true;
+        inner_->popClip();
+    }
+    void flush() override { inner_->flush(); }
+    bool readPixels(engine::Image& out) override { return inner_->readPixels(out); }
+    void invalidateDeviceState() override { inner_->invalidateDeviceState(); }
+    bool isTextureLost(const engine::Texture& t) const override { return inner_->isTextureLost(t); }
+    bool restoreTexture(engine::Texture& t, const engine::Image& image) override { return inner_->restoreTexture(t, image); }
+    engine::RenderStats stats() const override { return inner_->stats(); }
+    bool drawsPixels() const override { return inner_->drawsPixels(); }
+
+private:
+    void note(const engine::Texture* texture, const engine::BlendFunc& blend) {
+        if (first_ || texture != texture_ || blend != blend_) ++changes_;
+        first_ = false;
+        texture_ = texture;
+        blend_ = blend;
+    }
+    std::unique_ptr<engine::Renderer> inner_;
+    const engine::Texture* texture_ = nullptr;
+    engine::BlendFunc blend_{};
+    bool first_ = true;
+    uint32_t changes_ = 0, lastChanges_ = 0;
+};
 
 }  // namespace bench
