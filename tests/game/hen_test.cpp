@@ -115,8 +115,16 @@ protected:
 };
 
 TEST_F(HenFeeding, TheYardWaitsAndTheFirstTouchOnlyStartsTheBelt) {
-    openLevel(1);
+    openLevel(1, false);
     EXPECT_EQ(View_No, 3);
+    std::vector<std::string> calls;
+    for (auto& e : events("host")) calls.push_back(e["method"].get<std::string>() + " " + e["args"].dump());
+    // The yard reports itself, then hides the promotion button and the home-screen popup.
+    auto shown = std::find(calls.begin(), calls.end(), "sendScreen [\"Pennyfield_Phase4_HenView\"]");
+    ASSERT_NE(shown, calls.end()) << ::testing::PrintToString(calls);
+    EXPECT_EQ(std::vector<std::string>(shown + 1, calls.end()),
+              (std::vector<std::string>{"hideMore []", "mainScreenFalse []"}));
+    EXPECT_EQ(count("LET'S FEED THE HEN .mp3"), 1);
     EXPECT_EQ(view()->levelText()->getString(), "Level 1");
     EXPECT_EQ(view()->levelText()->getFontName(), "MagicSchoolTwo");
     wait(6);
