@@ -475,3 +475,39 @@ TEST_F(HenFeedingWithMissingAssets, TheLevelCanStillBeWonAndEachMissingFileIsNam
 }
 
 }  // namespace
+
+namespace {
+
+// The yard drawn on the offscreen GLES2 context.
+class HenYardPicture : public HenFeeding {
+protected:
+    HenYardPicture() { render = true; }
+    // The frame as the child sees it, top row first.
+    engine::Image shot() {
+        std::string path = writable + "/hen-yard.png";
+        EXPECT_TRUE(session->screenshot(path));
+        return engine::Image::load(path);
+    }
+    static int channel(uint32_t rgba, int i) { return int((rgba >> (24 - 8 * i)) & 0xff); }
+};
+
+TEST_F(HenYardPicture, TheBarFillsFromItsLeftEndByTenths) {
+    openLevel(3);
+    startBelt();
+    feed(2);
+    wait(2.2);  // the glow has faded
+    engine::Image img = shot();
+    ASSERT_TRUE(img.isValid());
+    // The bar runs from x 315 to 563 at height 719: its first 20 % is filled, the rest shows the trough.
+    auto at = [&](int x) { return img.pixel(x, 768 - 719); };
+    for (int x : {322, 340, 358}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(channel(at(x), 1), channel(at(x), 0) + 40) << "green where the bar is filled";
+    }
+    for (int x : {375, 440, 550}) {
+        SCOPED_TRACE(x);
+        EXPECT_LT(channel(at(x), 1), 90) << "the dark trough where it is not";
+    }
+}
+
+}  // namespace
