@@ -98,6 +98,7 @@ public:
     void advance(float dt);
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& world) override;
+    void describe(NodeInfo& info) const override { info.file = file_; }
 
 private:
     struct Particle {
