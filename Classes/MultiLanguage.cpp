@@ -30,9 +30,20 @@ int languageIdOfChooserIndex(int index) {
 
 int deviceLanguageId() { return languageIdOfCode(engine::deviceLanguageCode()); }
 
-int effectiveLanguageId() {
+bool hasStoredChoice() {
     auto& st = engine::Settings::shared();
-    if (st.getBool(kKeyIsLocal, false)) return languageIdOfChooserIndex(st.getInt(kKeyChoice, 0));
+    return st.getBool(kKeyIsLocal, false) && st.hasInt(kKeyChoice);
+}
+
+bool storeChoice(int index) {
+    auto& st = engine::Settings::shared();
+    st.setBool(kKeyIsLocal, true);
+    st.setInt(kKeyChoice, index);
+    return st.flush();
+}
+
+int effectiveLanguageId() {
+    if (hasStoredChoice()) return languageIdOfChooserIndex(engine::Settings::shared().getInt(kKeyChoice, 0));
     return deviceLanguageId();
 }
 
@@ -74,8 +85,7 @@ void applyEffectiveLanguage() {
 }
 
 int languageReportAtLaunch() {
-    auto& st = engine::Settings::shared();
-    if (st.getBool(kKeyIsLocal, false)) return st.getInt(kKeyChoice, 0);
+    if (hasStoredChoice()) return engine::Settings::shared().getInt(kKeyChoice, 0);
     return deviceLanguageId();
 }
 

@@ -27,6 +27,11 @@ int languageIdOfCode(const std::string& code);
 int languageIdOfChooserIndex(int index);
 // The device language's id (from engine::deviceLanguageCode()).
 int deviceLanguageId();
+// Whether the child chose a language: the flag and the index both stored (a flag alone, left by an
+// older build's write cut short between the two, is no choice).
+bool hasStoredChoice();
+// Stores a chooser index as the choice: flag and index in one atomic write of the settings file.
+bool storeChoice(int index);
 // The language the game speaks: the stored choice's id when the child chose a language in the
 // chooser, else the device's. The one place it is worked out.
 int effectiveLanguageId();
