@@ -355,27 +355,46 @@ TEST_F(HenFeeding, ThreeLevelsEachFasterThenTheCelebrationAndLevelOneAgain) {
 }
 
 TEST_F(HenFeeding, EachHenPlaysOnlyItsOwnIdleAnimationsWithItsOwnCluck) {
+    // Hen k clucks "rooster k.mp3" with this animation, which it plays within the next 4 s.
+    const char* kCluckedWith[Phase4_HenView::kHens] = {"Happy", "Happy_EB", "Happy", "Happy_EB", "Happy"};
+    struct Awaited {
+        int hen;
+        int until;  // frame
+    };
     openLevel(1);
     std::vector<std::set<std::string>> seen(Phase4_HenView::kHens);
     std::vector<int> changes(Phase4_HenView::kHens, 0);
     std::vector<std::string> last(Phase4_HenView::kHens, "Ideal_EB");
-    for (int f = 0; f < 20 * 60; ++f) {
+    std::vector<Awaited> awaited;
+    size_t heard = 0;
+    std::vector<int> clucks(Phase4_HenView::kHens, 0);
+    for (int f = 0; f < 90 * 60; ++f) {
         frames(1);
+        auto sounds = playedSounds();
+        for (; heard < sounds.size(); ++heard) {
+            int k = 0;
+            ASSERT_EQ(std::sscanf(sounds[heard].c_str(), "rooster %d.mp3", &k), 1) << sounds[heard];
+            ASSERT_TRUE(k >= 1 && k <= Phase4_HenView::kHens);
+            awaited.push_back({k - 1, f + 4 * 60});
+            ++clucks[k - 1];
+        }
         for (int h = 0; h < Phase4_HenView::kHens; ++h) {
             std::string now = view()->hen(h)->getCurrentAnimationName(0);
             seen[h].insert(now);
             if (now != last[h]) ++changes[h];
             last[h] = now;
         }
+        std::erase_if(awaited, [&](const Awaited& a) { return last[a.hen] == kCluckedWith[a.hen]; });
+        for (const Awaited& a : awaited) ASSERT_LT(f, a.until) << "hen " << a.hen + 1 << " clucked without its " << kCluckedWith[a.hen];
     }
     for (int h = 0; h < Phase4_HenView::kHens; ++h) {
         SCOPED_TRACE("hen " + std::to_string(h + 1));
         EXPECT_FLOAT_EQ(view()->hen(h)->getTimeScale(), 0.5f);
         for (auto& name : seen[h]) EXPECT_TRUE(kHenAnimations[h].count(name)) << name;
-        // A timer every 3 to 4.5 s: at least four new animations in 20 s.
-        EXPECT_GE(changes[h], 4);
+        // A timer every 3 to 4.5 s: at least twenty firings in 90 s, most of them a new animation.
+        EXPECT_GE(changes[h], 12);
+        EXPECT_GT(clucks[h], 0);
     }
-    for (auto& s : playedSounds()) EXPECT_EQ(s.rfind("rooster ", 0), 0u) << s;
 }
 
 TEST_F(HenFeeding, LeavingDuringTheWaitForTheNextLevelLeavesNothingRunning) {
