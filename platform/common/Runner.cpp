@@ -87,10 +87,11 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
 }
 
 std::string environmentLanguage() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
         if (!v || !*v) continue;
         std::string s = v;
+        if (std::string(var) == "LANGUAGE") s = s.substr(0, s.find(':'));  // a list, most wanted first
         if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) continue;
         if (s.size() >= 2 && std::isalpha((unsigned char)s[0]) && std::isalpha((unsigned char)s[1]))
             return std::string{char(std::tolower((unsigned char)s[0])), char(std::tolower((unsigned char)s[1]))};
@@ -160,6 +161,7 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
 
     engine::Settings::shared().open(engine::FileUtils::instance().writablePath() + engine::Settings::kFileName);
     engine::setDeviceLanguageCode(opts_.lang.empty() ? environmentLanguage() : opts_.lang);
+    engine::setRequestedLanguageCode(opts_.langWins ? opts_.lang : "");
     engine::globalRandom().seed(opts_.seed ? *opts_.seed
                                            : opts_.headless ? 1u
                                                             : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -170,8 +172,8 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
         engine::setCurrentClock(clock_.get());
         engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     } else {
-        auto mixer = std::make_unique<engine::MixerAudioBackend>();
-        if (mixer->isOpen()) engine::AudioEngine::instance().setBackend(std::move(mixer));
+        auto mixer = opts_.noSound ? nullptr : std::make_unique<engine::MixerAudioBackend>();
+        if (mixer && mixer->isOpen()) engine::AudioEngine::instance().setBackend(std::move(mixer));
         else engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     }
 
@@ -200,10 +202,12 @@ Session::~Session() {
     engine::AudioEngine::instance().stopAllEffects();
     engine::AudioEngine::instance().stopBackgroundMusic();
     engine::AudioEngine::instance().setLocalizedFolder("");
+    engine::setRequestedLanguageCode("");
     if (clock_) engine::setCurrentClock(nullptr);
 }
 
 void Session::launch() {
+    app_->setRunPreferences(opts_.run);
     engine::Size s = Director::instance().getFrameSize();
     app_->surfaceCreated(int(s.width), int(s.height));
 }
