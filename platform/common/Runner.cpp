@@ -48,11 +48,18 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--no-render") o.noRender = true;
         else if (a == "--size") {
             if (!value(v)) return false;
+            // Digits, 'x', digits; each side 1..16384 (read wide, so no value can wrap into range).
+            auto side = [](const std::string& t, int& out) {
+                if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+                long n = std::stol(t);
+                if (n < 1 || n > 16384) return false;
+                out = int(n);
+                return true;
+            };
+            size_t cross = v.find_first_of("xX");
             int w = 0, h = 0;
-            char x = 0, rest = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-                h <= 0 || w > 16384 || h > 16384) {
-                error = "option --size expects WxH, got '" + v + "'";
+            if (cross == std::string::npos || !side(v.substr(0, cross), w) || !side(v.substr(cross + 1), h)) {
+                error = "option --size expects WxH (each 1 to 16384), got '" + v + "'";
                 return false;
             }
             o.width = w;
@@ -284,6 +291,8 @@ bool Session::writeStats(const std::string& path) const {
         return false;
     }
     out << stats_.toJson().dump(2) << "\n";
+    out.close();  // the bytes reach the file (or fail to) here
+    if (!out) engine::logFormat("stats: cannot write %s", path.c_str());
     return bool(out);
 }
 

@@ -39,7 +39,16 @@ int runHeadless(host::Session& s, const host::ParsedScript& script) {
         rc = s.play(script, error);
         if (rc != 0) std::fprintf(stderr, "pennyfield: %s: %s\n", s.options().script.c_str(), error.c_str());
     }
-    if (!s.options().stats.empty()) s.writeStats(s.options().stats);
+    // What was asked to be written and was not is a failed run, not a quiet success.
+    if (!s.options().trace.empty() && !s.trace().ok()) {
+        std::fprintf(stderr, "pennyfield: --trace %s: cannot write: %s\n", s.options().trace.c_str(),
+                     s.trace().failure().c_str());
+        rc = 2;
+    }
+    if (!s.options().stats.empty() && !s.writeStats(s.options().stats)) {
+        std::fprintf(stderr, "pennyfield: --stats %s: cannot write\n", s.options().stats.c_str());
+        rc = 2;
+    }
     return rc;
 }
 
