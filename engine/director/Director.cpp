@@ -1,5 +1,6 @@
 #include "engine/director/Director.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Transition.h"
@@ -39,6 +40,7 @@ void Director::reset() {
         s->release();
     }
     transitionDone_ = false;
+    sceneLeft_ = false;
     input_.clear();
     touches_->reset();
     ReleasePool::instance().drain();
@@ -146,6 +148,7 @@ void Director::applyPendingScene() {
         touches_->setEnabled(true);
         touches_->reset();
         in->onEnterTransitionDidFinish();
+        sceneLeft_ = true;
     }
     if (!pending_) return;
     Scene* next = pending_;
@@ -163,6 +166,7 @@ void Director::applyPendingScene() {
         old->onExit();
         old->cleanup();
         old->release();
+        sceneLeft_ = true;
     }
     setRunning(next, "none", 0);
 }
@@ -207,8 +211,16 @@ void Director::mainLoop(float dt) {
         actions_->update(dt);
     }
     applyPendingScene();
+    // Pictures decoded in the background reach their textures within the frame's upload budget.
+    textureCache_->update();
     if (drawing_) drawScene();
     ReleasePool::instance().drain();
+    if (sceneLeft_) {
+        // The old scene's nodes are gone now: what nobody holds any more goes, down to the budgets.
+        sceneLeft_ = false;
+        textureCache_->releaseUnused();
+        AudioEngine::instance().releaseUnusedSounds();
+    }
 }
 
 void Director::drawScene() {
