@@ -57,26 +57,35 @@ inline std::vector<std::shared_ptr<engine::Texture>> makePictures(engine::Render
 namespace bench {
 
 // A renderer that hands everything to another one and counts how often the picture (or the blend)
-// changes between two consecutive submissions: the fewest draw calls a frame can be made in.
+// changes between two consecutive submissions, and how often the texture page does (pictures of one
+// atlas page share it): the second is the fewest draw calls a frame can be made in.
 class ImageChangeCounter : public engine::Renderer {
 public:
     explicit ImageChangeCounter(std::unique_ptr<engine::Renderer> inner) : inner_(std::move(inner)) {}
     // Changes counted in the last frame.
     uint32_t imageChanges() const { return lastChanges_; }
+    uint32_t pageChanges() const { return lastPageChanges_; }
     engine::Renderer& inner() { return *inner_; }
 
     std::shared_ptr<engine::Texture> createTexture(const engine::Image& image, const std::string& name) override {
         return inner_->createTexture(image, name);
     }
+    std::shared_ptr<engine::Texture> createPendingTexture(int w, int h, const std::string& name) override {
+        return inner_->createPendingTexture(w, h, name);
+    }
+    bool uploadRows(engine::Texture& t, const engine::Image& image, int firstRow, int rowCount) override {
+        return inner_->uploadRows(t, image, firstRow, rowCount);
+    }
     std::shared_ptr<engine::Texture> createRenderTarget(int w, int h) override { return inner_->createRenderTarget(w, h); }
     void beginFrame(int w, int h, const engine::Size& design, const engine::Color4F& clear) override {
-        changes_ = 0;
+        changes_ = pageChanges_ = 0;
         first_ = true;
         inner_->beginFrame(w, h, design, clear);
     }
     void endFrame() override {
         inner_->endFrame();
         lastChanges_ = changes_;
+        lastPageChanges_ = pageChanges_;
     }
     void pushTarget(engine::Texture* target, const engine::Size& projection) override {
         first_ = true;
@@ -97,6 +106,7 @@ public:
         note(texture, blend);
         inner_->drawTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
     }
+    engine::Rect visibleArea() const override { return inner_->visibleArea(); }
     void pushClip(const engine::Rect& rect) override {
         first_ = true;
         inner_->pushClip(rect);
@@ -107,24 +117,30 @@ public:
     }
     void flush() override { inner_->flush(); }
     bool readPixels(engine::Image& out) override { return inner_->readPixels(out); }
+    void finish() override { inner_->finish(); }
     void invalidateDeviceState() override { inner_->invalidateDeviceState(); }
     bool isTextureLost(const engine::Texture& t) const override { return inner_->isTextureLost(t); }
     bool restoreTexture(engine::Texture& t, const engine::Image& image) override { return inner_->restoreTexture(t, image); }
     engine::RenderStats stats() const override { return inner_->stats(); }
+    void countCulled() override { inner_->countCulled(); }
     bool drawsPixels() const override { return inner_->drawsPixels(); }
 
 private:
     void note(const engine::Texture* texture, const engine::BlendFunc& blend) {
+        const engine::Texture* page = texture ? texture->page() : nullptr;
         if (first_ || texture != texture_ || blend != blend_) ++changes_;
+        if (first_ || page != page_ || blend != blend_) ++pageChanges_;
         first_ = false;
         texture_ = texture;
+        page_ = page;
         blend_ = blend;
     }
     std::unique_ptr<engine::Renderer> inner_;
     const engine::Texture* texture_ = nullptr;
+    const engine::Texture* page_ = nullptr;
     engine::BlendFunc blend_{};
     bool first_ = true;
-    uint32_t changes_ = 0, lastChanges_ = 0;
+    uint32_t changes_ = 0, lastChanges_ = 0, pageChanges_ = 0, lastPageChanges_ = 0;
 };
 
 }  // namespace bench

@@ -115,6 +115,7 @@ void BM_HenRenderSubmitGLES2(benchmark::State& state) {
     state.counters["foods"] = y->newFoodTag() - y->oldestFoodTag();
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["image_changes"] = counter->imageChanges();
+    state.counters["page_changes"] = counter->pageChanges();
     state.counters["quads"] = renderer.stats().quads;
     d.setDrawingEnabled(true);
     bench::releaseDirector();

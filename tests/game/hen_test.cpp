@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -454,9 +455,18 @@ protected:
         fs::create_directories(assets);
         for (auto& e : fs::directory_iterator(PF_ASSETS_DIR)) {
             const std::string name = e.path().filename().string();
-            if (std::find(kMissing.begin(), kMissing.end(), name) == kMissing.end())
+            if (name != "atlas" && std::find(kMissing.begin(), kMissing.end(), name) == kMissing.end())
                 fs::create_symlink(e.path(), assets / name);
         }
+        // The yard's atlas page is left out too, so its pictures are looked for in their own files.
+        const fs::path pages = fs::path(PF_ASSETS_DIR) / "atlas";
+        fs::create_directories(assets / "atlas");
+        for (auto& e : fs::directory_iterator(pages))
+            if (e.path().filename() != "pages.txt") fs::create_symlink(e.path(), assets / "atlas" / e.path().filename());
+        std::ifstream in(pages / "pages.txt");
+        std::ofstream out(assets / "atlas" / "pages.txt");
+        for (std::string line; std::getline(in, line);)
+            if (line.find("hen_yard") == std::string::npos) out << line << "\n";
         engine::FileUtils::instance().setSearchPaths({assets.string()});
         engine::Director::instance().getTextureCache().removeAll();
         engine::SkeletonData::clearCache();
