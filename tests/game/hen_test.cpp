@@ -524,7 +524,7 @@ TEST_F(HenYardPicture, TheBarFillsFromItsLeftEndByTenths) {
     openLevel(3);
     startBelt();
     feed(2);
-    wait(2.2);  // the glow has faded
+    frames(8);  // the bar's 0.1 s fill (its green glow leaves the trough dark)
     engine::Image img = shot();
     ASSERT_TRUE(img.isValid());
     // The bar runs from x 315 to 563 at height 719: its first 20 % is filled, the rest shows the trough.
