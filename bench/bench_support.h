@@ -82,6 +82,7 @@ public:
         first_ = true;
         inner_->beginFrame(w, h, design, clear);
     }
+    void setFrameOrigin(int x, int y) override { inner_->setFrameOrigin(x, y); }
     void endFrame() override {
         inner_->endFrame();
         lastChanges_ = changes_;
