@@ -8,6 +8,7 @@
 #include "SettingPanel.h"
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game_fixture.h"
 
@@ -453,6 +454,46 @@ TEST_F(Harvest, MissingPicturesAndSoundsLeaveTheHarvestPlayable) {
         }
     }
     files.setSearchPaths(saved);
+}
+
+}  // namespace
+
+namespace {
+
+// The wipe drawn on the offscreen GLES2 context: closed, it hides the whole screen (home button and
+// arrow too) but for its hole in the middle; open again, the new field shows.
+class HarvestPicture : public Harvest {
+protected:
+    HarvestPicture() { render = true; }
+    engine::Image shot(const std::string& name) {
+        std::string path = writable + "/" + name;
+        EXPECT_TRUE(session->screenshot(path));
+        return engine::Image::load(path);
+    }
+    static bool isWipe(uint32_t rgba) {
+        const int r = int(rgba >> 24), g = int(rgba >> 16 & 0xff), b = int(rgba >> 8 & 0xff);
+        return std::abs(r - 0x1a) < 8 && std::abs(g - 0x10) < 8 && std::abs(b - 0x33) < 8;
+    }
+};
+
+TEST_F(HarvestPicture, TheClosedWipeHidesAllButItsHoleAndOpensOnTheNextField) {
+    open();
+    grabScythe();
+    sweepField(1);
+    ASSERT_EQ(view()->fieldNo, 0);
+    wait(0.72);
+    engine::Image closed = shot("closed.png");
+    ASSERT_TRUE(closed.isValid());
+    // Design points (y up) on the 1024 x 768 picture (y down).
+    auto at = [](const engine::Image& img, int x, int y) { return img.pixel(x, 767 - y); };
+    for (auto [x, y] : {std::pair{3, 3}, {1020, 764}, {80, 711}, {950, 711}, {512, 100}, {200, 384}})
+        EXPECT_TRUE(isWipe(at(closed, x, y))) << x << ", " << y;
+    EXPECT_FALSE(isWipe(at(closed, 512, 384))) << "the hole";
+    wait(1.0);
+    engine::Image open = shot("open.png");
+    for (auto [x, y] : {std::pair{3, 3}, {1020, 764}, {512, 100}, {200, 384}})
+        EXPECT_FALSE(isWipe(at(open, x, y))) << x << ", " << y;
+    EXPECT_EQ(view()->fieldNo, 2);
 }
 
 }  // namespace
