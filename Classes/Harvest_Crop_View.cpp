@@ -283,12 +283,9 @@ void Harvest_Crop_View::cut(int i) {
     engine::Sprite* area = hitAreas(fieldNo)[i];
     const Vec2 at = area->getPosition();
     handHint->setVisible(false);
-    if (!puffMissing_) {
-        auto* puff = engine::ParticleSystem::create(kCutPuff);
-        puff->setPosition(at);
-        addChild(puff);
-        puffMissing_ = !puff->isValid();  // logged once; a missing puff need not be read again
-    }
+    auto* puff = engine::ParticleSystem::create(kCutPuff);
+    puff->setPosition(at);
+    addChild(puff);
     scheduleOnce(&Harvest_Crop_View::Appreciation, kPraiseDelay);
     if (!cutSoundPlaying) {
         cutSoundPlaying = true;

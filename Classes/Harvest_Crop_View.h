@@ -84,6 +84,4 @@ private:
     void fieldDone();
     void layOutField(int field);
     void wipe();
-
-    bool puffMissing_ = false;  // the cut puff's particle file failed once: no more tries
 };
