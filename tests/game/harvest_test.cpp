@@ -23,11 +23,12 @@ const char* kFinished = "WOW ALL THE CROPS ARE HARVESTED .mp3";
 
 class Harvest : public gametest::GameFixture {
 protected:
-    // The harvest as the map opens it, a moment in.
-    void open() {
+    // The harvest as the map opens it, a moment in; the trace starts afresh unless kept.
+    void open(bool keepTrace = false) {
+        if (!keepTrace) clearTrace();
         engine::Director::instance().replaceScene(Harvest_Crop_View::scene());
         frames(2);
-        clearTrace();
+        if (!keepTrace) clearTrace();
     }
     Harvest_Crop_View* view() const {
         auto found = findAll([](engine::Node* n) { return n->className() == "Harvest_Crop_View"; });
@@ -77,10 +78,19 @@ protected:
 };
 
 TEST_F(Harvest, OpensWithItsFrameFirstFieldAndVoice) {
-    open();
+    clearTrace();
+    open(true);
     Harvest_Crop_View* v = view();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(View_No, 4);
+    std::vector<std::string> calls;
+    for (auto& e : events("host")) {
+        std::string c = e["method"];
+        for (auto& a : e["args"]) c += " " + a.get<std::string>();
+        calls.push_back(c);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"sendScreen Pennyfield_Harvest_Crop_View", "hideMore", "mainScreenFalse"}));
+    clearTrace();
     EXPECT_EQ(v->fieldNo, 1);
     EXPECT_EQ(v->standingStalks(1), 31);
     for (int f : {2, 3}) {

@@ -171,6 +171,7 @@ void recipes(std::vector<assetgen::Recipe>& out) {
     out.push_back(picture("HarvestView_scythe.png", 220, 300, scythe));
     out.push_back(picture("HarvestView_circle_wipe.png", 1136, 800, circleWipe));
     dependOnDraw2(out, first);
+    assetgen::dependOn(out, first, {"Classes/HarvestFieldLayout.h"});  // the stubble follows the stalk places
 }
 }  // namespace
 
