@@ -366,7 +366,7 @@ TEST_F(Harvest, LeavingWhileSomethingIsDueLeavesNothingRunningOnTheMap) {
     };
     const Case cases[] = {
         {"burst due, home button", 0, 0, true},
-        {"mid wipe with a praise line due, home button", 1, 0.8, true},
+        {"mid wipe with a praise line due, back key", 1, 0.9, false},
         {"celebration due, back key", 3, 3.2, false},
     };
     for (const Case& c : cases) {
