@@ -48,14 +48,15 @@ constexpr Vec2 kHintPath[] = {{628, 570}, {641, 371}, {384, 542}, {599, 455}, {3
 
 constexpr const char* kPraise[4] = {"AWESOME .mp3", "DO IT CAREFULLY .mp3", "YOU GOING GOOD .mp3", "VERY GOOD .mp3"};
 
-template <size_t N>
-std::span<const Vec2> asVec2(const std::array<harvest_layout::Place, N>& places) {
-    static const std::array<Vec2, N> v = [&] {
-        std::array<Vec2, N> out{};
-        for (size_t i = 0; i < N; ++i) out[i] = {places[i].x, places[i].y};
+// One field's stalk places as engine points, made once.
+template <const auto& Places>
+std::span<const Vec2> pointsOf() {
+    static const auto points = [] {
+        std::array<Vec2, Places.size()> out{};
+        for (size_t i = 0; i < out.size(); ++i) out[i] = {Places[i].x, Places[i].y};
         return out;
     }();
-    return v;
+    return points;
 }
 
 // An invisible hit area: the picture's size is its size.
@@ -82,9 +83,9 @@ std::string numbered(const char* pattern, int n) {
 
 std::span<const Vec2> Harvest_Crop_View::stalkPlaces(int field) {
     switch (field) {
-        case 1: return asVec2(harvest_layout::kField1);
-        case 2: return asVec2(harvest_layout::kField2);
-        case 3: return asVec2(harvest_layout::kField3);
+        case 1: return pointsOf<harvest_layout::kField1>();
+        case 2: return pointsOf<harvest_layout::kField2>();
+        case 3: return pointsOf<harvest_layout::kField3>();
         default: return {};
     }
 }
@@ -147,8 +148,8 @@ void Harvest_Crop_View::buildSky() {
     addChild(sparkles);
 
     // Each cloud draws its picture, pause, heights and pace once, then drifts by for ever.
+    auto next = [] { return pennyfield::randomValue(); };
     for (int i = 0; i < 5; ++i) {
-        auto next = [] { return pennyfield::randomValue(); };
         auto* cloud = engine::Sprite::create(numbered("HarvestView_cloud0%d.png", int(next() % 3) + 1));
         const float pause = float(next() % 10 + 1);
         const float h1 = float(next() % 51 + 650), h2 = float(next() % 51 + 650);
