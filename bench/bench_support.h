@@ -86,7 +86,8 @@ inline void timeRenderSubmits(benchmark::State& state, engine::Scene* scene) {
 }
 
 // Passes every call on to `inner` and counts how often the picture or the blend changes between two
-// consecutive submissions (a clip or a target starts afresh): the fewest draw calls batching can give.
+// consecutive submissions (a clip or a target starts afresh). Pictures are counted as the nodes
+// name them (an atlas frame is a picture of its own), so batching can do no worse than this.
 class PictureChangeCounter final : public engine::Renderer {
 public:
     explicit PictureChangeCounter(engine::Renderer& inner) : inner_(inner) {}
@@ -94,6 +95,12 @@ public:
 
     std::shared_ptr<engine::Texture> createTexture(const engine::Image& i, const std::string& n) override {
         return inner_.createTexture(i, n);
+    }
+    std::shared_ptr<engine::Texture> createPendingTexture(int w, int h, const std::string& n) override {
+        return inner_.createPendingTexture(w, h, n);
+    }
+    bool uploadRows(engine::Texture& t, const engine::Image& i, int first, int count) override {
+        return inner_.uploadRows(t, i, first, count);
     }
     std::shared_ptr<engine::Texture> createRenderTarget(int w, int h) override { return inner_.createRenderTarget(w, h); }
     void beginFrame(int w, int h, const engine::Size& d, const engine::Color4F& c) override {
@@ -114,12 +121,17 @@ public:
         note(t, b);
         inner_.drawTriangles(t, v, nv, i, ni, b);
     }
+    engine::Rect visibleArea() const override { return inner_.visibleArea(); }
     void pushClip(const engine::Rect& r) override { first_ = true; inner_.pushClip(r); }
     void popClip() override { first_ = true; inner_.popClip(); }
     void flush() override { inner_.flush(); }
     bool readPixels(engine::Image& out) override { return inner_.readPixels(out); }
+    void finish() override { inner_.finish(); }
     void invalidateDeviceState() override { inner_.invalidateDeviceState(); }
+    bool isTextureLost(const engine::Texture& t) const override { return inner_.isTextureLost(t); }
+    bool restoreTexture(engine::Texture& t, const engine::Image& i) override { return inner_.restoreTexture(t, i); }
     engine::RenderStats stats() const override { return inner_.stats(); }
+    void countCulled() override { inner_.countCulled(); }
     bool drawsPixels() const override { return inner_.drawsPixels(); }
 
 private:

@@ -1,6 +1,7 @@
 // The crop harvest through the in-process driver: the scythe picked up and swept with real touches
 // on the virtual clock, the blade placed over the stalks' hit areas read from the scene.
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "CompleteScreen.h"
@@ -436,9 +437,27 @@ TEST_F(Harvest, MissingPicturesAndSoundsLeaveTheHarvestPlayable) {
                                            "HarvestView_farm02.png", "HarvestView_circle_wipe.png", "Harvest_Crop_Partical.plist",
                                            "cutting.mp3",            "WOW ALL THE CROPS ARE HARVESTED .mp3"};
     const fs::path dir = fs::path(writable) / "assets-with-gaps";
-    fs::create_directories(dir);
+    fs::create_directories(dir / "atlas");
     for (auto& e : fs::directory_iterator(PF_ASSETS_DIR))
-        if (!missing.count(e.path().filename().string())) fs::create_symlink(e.path(), dir / e.path().filename());
+        if (!missing.count(e.path().filename().string()) && e.path().filename() != "atlas")
+            fs::create_symlink(e.path(), dir / e.path().filename());
+    // Pictures packed on atlas pages go missing from the pages' indexes: a name line and its
+    // indented lines.
+    for (auto& e : fs::directory_iterator(fs::path(PF_ASSETS_DIR) / "atlas")) {
+        const fs::path to = dir / "atlas" / e.path().filename();
+        if (e.path().extension() != ".atlas") {
+            fs::create_symlink(e.path(), to);
+            continue;
+        }
+        std::ifstream in(e.path());
+        std::ofstream out(to);
+        bool skipping = false;
+        for (std::string line; std::getline(in, line);) {
+            const bool indented = !line.empty() && line[0] == ' ';
+            if (!indented) skipping = missing.count(line) > 0;
+            if (!skipping) out << line << "\n";
+        }
+    }
     auto& files = engine::FileUtils::instance();
     const std::vector<std::string> saved = files.searchPaths();
     files.setSearchPaths({dir.string()});
