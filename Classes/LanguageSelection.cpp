@@ -137,7 +137,7 @@ void LanguageSelection::Button_TouchMethod(engine::Ref* sender) {
     isopen_multi_lang = 0;
     demoClass::QELPromotion_ShowMoreButton();
     demoClass::My_LanguageCodeIs(tag);
-    LanguageID = multilang::languageIdOfChooserIndex(tag);
+    multilang::applyEffectiveLanguage();
     // A second choice while the round fade runs would stack transitions; the menus are parked, and
     // the director takes no touch during a transition anyway.
     engine::Director::instance().replaceScene(engine::TransitionRadial::create(1.5f, HelloWorld::scene()));

@@ -19,6 +19,13 @@ Director::Director()
       renderer_(createNullRenderer()),
       textureCache_(std::make_unique<TextureCache>(renderer_.get())) {}
 
+void Director::restart(std::unique_ptr<Renderer> renderer, Size frame, Size design) {
+    reset();
+    setRenderer(renderer ? std::move(renderer) : createNullRenderer());
+    setFrameSize(int(frame.width), int(frame.height));
+    setDesignResolutionSize(design.width, design.height);
+}
+
 void Director::reset() {
     if (pending_) {
         pending_->release();
@@ -174,6 +181,13 @@ void Director::queueTouches(TouchPhase phase, std::vector<TouchDispatcher::Point
     in.phase = phase;
     in.points = std::move(points);
     input_.push_back(std::move(in));
+}
+
+void Director::queueDesignTouches(TouchPhase phase, const std::vector<DesignTouch>& points) {
+    std::vector<TouchDispatcher::Point> v;
+    v.reserve(points.size());
+    for (const DesignTouch& p : points) v.push_back({p.id, convertToUI({p.x, p.y}), Vec2(p.x, p.y)});
+    queueTouches(phase, std::move(v));
 }
 
 void Director::queueBackKey() {

@@ -5,7 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "platform/common/App.h"
+#include "App.h"
 
 namespace host {
 

@@ -7,7 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Scene.h"
-#include "platform/common/App.h"
+#include "App.h"
 
 namespace host {
 

@@ -36,8 +36,8 @@ TEST_F(Strings, LookupFollowsTheEffectiveLanguageWithFallbacks) {
     auto& st = engine::Settings::shared();
     st.setBool("IsLocalAppLanguage", true);
     st.setInt("MyMultiLanguageID", 1);
-    EXPECT_STREQ(QelMultiLanguageString("Awesome"), "Génial");
-    EXPECT_EQ(LanguageID, 19) << "worked out afresh on every call";
+    EXPECT_STREQ(QelMultiLanguageString("Awesome"), "Génial") << "follows the stored choice at once";
+    EXPECT_EQ(LanguageID, 10) << "a lookup changes no global";
     EXPECT_STREQ(QelMultiLanguageString("NoSuchKey"), "NoSuchKey");
 
     // A table of our own in front of the assets: short arrays and odd values.
@@ -66,6 +66,8 @@ TEST_F(Strings, LookupFollowsTheEffectiveLanguageWithFallbacks) {
     }
     // A broken table gives the keys back.
     std::ofstream(dir + "MultiLanguage.plist") << "<plist><dict><key>Awesome</key><array><string>";
+    EXPECT_STREQ(QelMultiLanguageString("twenty"), "t19") << "the table is read once, not on every lookup";
+    multilang::applyEffectiveLanguage();
     EXPECT_STREQ(QelMultiLanguageString("Awesome"), "Awesome");
     engine::FileUtils::instance().setSearchPaths(paths);
 }
