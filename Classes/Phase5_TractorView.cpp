@@ -32,7 +32,7 @@ constexpr float kSteerTop = 335;     // highest tractor position a drag may reac
 constexpr float kObjectRemovedBelow = -600;
 constexpr int kShakeTag = 7001, kWobbleTag = 7002;
 // Collision sizes used when a picture is missing, so the drive can still be played to its end.
-constexpr engine::Size kHitBoxSize{160, 140}, kObjectSize{110, 110};
+constexpr engine::Size kHitBoxSize{180, 180}, kObjectSize{110, 110};
 
 void keepSize(engine::Node* node, engine::Size fallback) {
     const engine::Size size = node->getContentSize();
