@@ -17,6 +17,11 @@ struct ScreenClass {
 // The classification of a surface of width × height pixels (exact comparisons).
 ScreenClass classifyScreen(float width, float height);
 
+// Where the main menu's panel keeps its two switches in the stored settings: the effects switch
+// (`music`) and the music switch (`sound_flag`), 1 on and 0 off.
+inline constexpr const char* kEffectsSwitchKey = "sound_UI";
+inline constexpr const char* kMusicSwitchKey = "music_UI";
+
 // The analytics account the launch sets the tracker up with (a build setting).
 const std::string& analyticsTrackingId();
 
@@ -38,5 +43,8 @@ public:
     nlohmann::json globals() const override;
 
 private:
+    // Reads the two sound switches back from the stored settings (the launch does it).
+    void restoreSoundSwitches();
+
     bool launched_ = false;
 };

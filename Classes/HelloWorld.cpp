@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "GameApp.h"
 #include "LanguageSelection.h"
 #include "demoClass.h"
 #include "engine/action/Actions.h"
@@ -477,6 +478,12 @@ void HelloWorld::ActionOnSettingPanel(Ref* sender) {
             sound_flag = sound_flag == 1 ? 0 : 1;
             audio.setBackgroundMusicVolume(sound_flag == 1 ? 1.0f : 0.0f);
             setItemImage(musicItem, sound_flag == 1 ? "setting_soundon.png" : "setting_soundof.png");
+            {
+                // Kept like the effects switch, so that a grown-up's choice survives a restart.
+                auto& st = Settings::shared();
+                st.setInt(kMusicSwitchKey, sound_flag);
+                st.flush();
+            }
             break;
         case kTagEffects: {
             panelClick();
@@ -484,7 +491,7 @@ void HelloWorld::ActionOnSettingPanel(Ref* sender) {
             audio.setEffectsVolume(music == 1 ? 1.0f : 0.0f);
             setItemImage(effectsItem, music == 1 ? "mainscreen_bg_sound_on.png" : "mainscreen_bg_sound_off.png");
             auto& st = Settings::shared();
-            st.setInt("sound_UI", music);
+            st.setInt(kEffectsSwitchKey, music);
             st.flush();
             break;
         }

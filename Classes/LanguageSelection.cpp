@@ -128,11 +128,7 @@ void LanguageSelection::Button_TouchMethod(engine::Ref* sender) {
     if (tag < 0 || tag >= kLanguages) return;  // the background: it only keeps touches from the screen below
     isMultiLanguagePopupOpen = false;
     audio.playEffect("Other button.mp3");
-    auto& st = engine::Settings::shared();
-    st.setBool(multilang::kKeyIsLocal, true);
-    st.flush();
-    st.setInt(multilang::kKeyChoice, tag);
-    st.flush();
+    multilang::storeChoice(tag);
     moveOutOfScreen();
     isopen_multi_lang = 0;
     demoClass::QELPromotion_ShowMoreButton();

@@ -1,6 +1,7 @@
 #include "engine/input/TouchDispatcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/scene/Layer.h"
@@ -47,6 +48,10 @@ void TouchDispatcher::removeHandlersOf(Node* node) {
     }
 }
 
+namespace {
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+}  // namespace
+
 void TouchDispatcher::reset() {
     for (auto& [id, a] : touches_) a.touch->release();
     touches_.clear();
@@ -87,6 +92,13 @@ std::vector<int> TouchDispatcher::updateTouchRecords(TouchPhase phase, const std
     for (const Point& p : pts) {
         Vec2 world = p.world ? *p.world : toWorld(p.view);
         auto it = touches_.find(p.id);
+        if (!finite(p.view) || !finite(world)) {
+            // A point that is not finite: no finger goes down or moves there; a finger that lifts
+            // there still ends, where it last was.
+            bool ends = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+            if (ends && it != touches_.end()) ids.push_back(p.id);
+            continue;
+        }
         if (phase == TouchPhase::Began) {
             if (it != touches_.end()) {  // a finger that never ended: start it over
                 it->second.touch->release();

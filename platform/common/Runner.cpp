@@ -199,6 +199,7 @@ Session::~Session() {
     setHost(nullptr);
     engine::AudioEngine::instance().stopAllEffects();
     engine::AudioEngine::instance().stopBackgroundMusic();
+    engine::AudioEngine::instance().setLocalizedFolder("");
     if (clock_) engine::setCurrentClock(nullptr);
 }
 
