@@ -10,6 +10,7 @@
 #include "Phase5_TractorView.h"
 #include "SkyLayer.h"
 #include "engine/io/FileUtils.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "game_fixture.h"
 
@@ -295,10 +296,15 @@ TEST_F(Tractor, HeartsComeOnlyWhileALifeIsMissingAndAFullHeartStillPops) {
     openTractor(1);
     startDriving();
     // At three lives: a long drive round every obstacle brings no heart.
-    drive(120, avoidAll);
+    int hearts = 0, seen = 0;
+    drive(120, avoidAll, [&] {
+        for (int t = seen + 1; t < view()->nextTag(); ++t, ++seen)
+            if (view()->getChildByTag(t)->getVertexZ() == TV::kHeart) ++hearts;
+        return false;
+    });
     ASSERT_EQ(view()->livesLeft(), 3);
-    for (int t = 1; t < view()->nextTag(); ++t)
-        if (engine::Node* o = view()->getChildByTag(t)) EXPECT_NE(o->getVertexZ(), TV::kHeart) << t;
+    EXPECT_EQ(hearts, 0);
+    EXPECT_EQ(seen, view()->nextTag() - 1) << "every object was looked at as it came";
     const int before = view()->nextTag();
     EXPECT_GE(before, 30);
 
@@ -419,6 +425,7 @@ protected:
                 fs::create_symlink(entry.path(), dir / entry.path().filename());
         engine::FileUtils::instance().setSearchPaths({dir.string()});
         engine::SkeletonData::clearCache();
+        engine::ParticleSystem::clearCache();
         assets = dir;
     }
     void TearDown() override {
