@@ -120,6 +120,36 @@ protected:
     static bool obstaclesOnly(float kind) { return kind == TV::kObstacle; }
 };
 
+TEST_F(Tractor, OpeningTellsTheHostAndSpeaksAndTheBackKeyWaitsItsTime) {
+    recordingHost().clear();
+    clearTrace();
+    LevelNo = 1;
+    engine::Director::instance().replaceScene(TV::scene());
+    frames(2);
+    std::vector<std::string> methods;
+    for (const auto& c : recordingHost().calls()) methods.push_back(c.method + (c.args.empty() ? "" : " " + c.args[0]));
+    EXPECT_EQ(methods, (std::vector<std::string>{"sendScreen Pennyfield_Phase5_TractorView", "hideMore", "mainScreenFalse"}));
+    EXPECT_EQ(View_No, 6);
+    EXPECT_EQ(count("YOU NEED TO MOVE THE TRACTOR TO COLLECT THE THINGS.mp3"), 1);
+    // The sun stands further right than on other screens; the birds fly higher.
+    EXPECT_EQ(view()->sky()->sunCharacter()->getPosition(), Vec2(873, 624));
+    EXPECT_FLOAT_EQ(view()->birds()->getPositionY(), 100);
+
+    clearTrace();
+    wait(3.3);
+    back();
+    EXPECT_TRUE(events("scene").empty()) << "the back key is off for 3.5 s";
+    wait(0.3);
+    recordingHost().clear();
+    back();
+    EXPECT_TRUE(shownOneScene("level_screen", "fade", 0.5f));
+    methods.clear();
+    for (const auto& c : recordingHost().calls()) methods.push_back(c.method);
+    ASSERT_GE(methods.size(), 2u);
+    EXPECT_EQ(methods[0], "hideMore");
+    EXPECT_EQ(methods[1], "mainScreenFalse");
+}
+
 TEST_F(Tractor, WaitsForTheFirstTouchThenDrivesAtTheLevelsSpeedAndPace) {
     struct Level {
         int level;
