@@ -114,6 +114,13 @@ void GameApp::restoreSoundSwitches() {
     };
     stored(kEffectsSwitchKey, music);
     stored(kMusicSwitchKey, sound_flag);
+    if (prefs_.effects) music = *prefs_.effects ? 1 : 0;
+    if (prefs_.music) sound_flag = *prefs_.music ? 1 : 0;
+}
+
+void GameApp::setRunPreferences(const host::RunPreferences& prefs) {
+    prefs_ = prefs;
+    settingsLocked = prefs.settingsLocked;
 }
 
 void GameApp::applicationDidEnterBackground() {

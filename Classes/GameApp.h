@@ -36,6 +36,7 @@ public:
     virtual void applicationWillEnterForeground();
 
     // host::App
+    void setRunPreferences(const host::RunPreferences& prefs) override;
     void surfaceCreated(int width, int height) override;
     void enterBackground() override { applicationDidEnterBackground(); }
     void enterForeground() override { applicationWillEnterForeground(); }
@@ -43,8 +44,10 @@ public:
     nlohmann::json globals() const override;
 
 private:
-    // Reads the two sound switches back from the stored settings (the launch does it).
+    // Reads the two sound switches back from the stored settings, then takes this run's
+    // preferences over them (the launch does it).
     void restoreSoundSwitches();
+    host::RunPreferences prefs_;
 
     bool launched_ = false;
 };

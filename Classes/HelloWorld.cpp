@@ -370,6 +370,7 @@ void HelloWorld::Play_Navigation(float) {
 
 void HelloWorld::Menu_Action(Ref* sender) {
     if (static_cast<MenuItem*>(sender)->getTag() != kTagLanguage) return;
+    if (settingsLocked) return;  // a kiosk run: the grown-ups' buttons stay shut
     languageMenu->runAction(JumpBy::create(0.5f, {0, 0}, 10, 1));
     auto& audio = AudioEngine::instance();
     audio.stopAllEffects();
@@ -438,7 +439,7 @@ void HelloWorld::DisabledPanel() {
 }
 
 void HelloWorld::ActionOnSettingPanel(Ref* sender) {
-    if (isMultiLanguagePopupOpen) return;
+    if (isMultiLanguagePopupOpen || settingsLocked) return;
     auto& audio = AudioEngine::instance();
     MenuItemImage* sliding[] = {musicItem, effectsItem, shareItem};
     auto unscale = [this] {
