@@ -48,7 +48,7 @@ std::string defaultWritableFolder();
 
 // Per-frame timings and counts, written by --stats.
 struct FrameStats {
-    std::vector<double> updateMs, renderMs;
+    std::vector<double> updateMs, renderMs, rasterMs;
     std::vector<uint32_t> drawCalls;
     nlohmann::json toJson() const;
 };
