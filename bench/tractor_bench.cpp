@@ -73,6 +73,12 @@ public:
     std::shared_ptr<Texture> createTexture(const Image& image, const std::string& name) override {
         return inner_->createTexture(image, name);
     }
+    std::shared_ptr<Texture> createPendingTexture(int w, int h, const std::string& name) override {
+        return inner_->createPendingTexture(w, h, name);
+    }
+    bool uploadRows(Texture& texture, const Image& image, int firstRow, int rowCount) override {
+        return inner_->uploadRows(texture, image, firstRow, rowCount);
+    }
     std::shared_ptr<Texture> createRenderTarget(int w, int h) override { return inner_->createRenderTarget(w, h); }
     void beginFrame(int w, int h, const Size& design, const Color4F& clear) override {
         pictureChanges = 0;
@@ -93,14 +99,17 @@ public:
         note(texture, blend, indexCount);
         inner_->drawTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
     }
+    Rect visibleArea() const override { return inner_->visibleArea(); }
     void pushClip(const Rect& rect) override { inner_->pushClip(rect); }
     void popClip() override { inner_->popClip(); }
     void flush() override { inner_->flush(); }
+    void finish() override { inner_->finish(); }
     bool readPixels(Image& out) override { return inner_->readPixels(out); }
     void invalidateDeviceState() override { inner_->invalidateDeviceState(); }
     bool isTextureLost(const Texture& texture) const override { return inner_->isTextureLost(texture); }
     bool restoreTexture(Texture& texture, const Image& image) override { return inner_->restoreTexture(texture, image); }
     RenderStats stats() const override { return inner_->stats(); }
+    void countCulled() override { inner_->countCulled(); }
     bool drawsPixels() const override { return inner_->drawsPixels(); }
 
 private:

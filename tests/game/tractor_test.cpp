@@ -450,8 +450,9 @@ protected:
     void hideAssets(const std::set<std::string>& names) {
         const fs::path dir = writable + "-assets";
         fs::create_directories(dir);
+        // Without the atlas pages every picture is read from its own file, so hiding a file hides it.
         for (auto& entry : fs::directory_iterator(PF_ASSETS_DIR))
-            if (!names.count(entry.path().filename().string()))
+            if (!names.count(entry.path().filename().string()) && entry.path().filename() != "atlas")
                 fs::create_symlink(entry.path(), dir / entry.path().filename());
         engine::FileUtils::instance().setSearchPaths({dir.string()});
         engine::SkeletonData::clearCache();
