@@ -5,8 +5,6 @@
 
 #include "bench_support.h"
 
-#include <GLES2/gl2.h>
-
 #include "GameState.h"
 #include "Phase4_HenView.h"
 #include "engine/base/Ref.h"
@@ -63,13 +61,7 @@ Phase4_HenView* runYard() {
 
 void BM_HenSceneBuild(benchmark::State& state) {
     setUp(createNullRenderer());
-    for (auto _ : state) {
-        Scene* s = Phase4_HenView::scene();
-        benchmark::DoNotOptimize(s);
-        state.PauseTiming();
-        ReleasePool::instance().drain();
-        state.ResumeTiming();
-    }
+    bench::timeSceneBuilds(state, &Phase4_HenView::scene);
     bench::releaseDirector();
 }
 
@@ -93,30 +85,15 @@ void BM_HenUpdate(benchmark::State& state) {
 }
 
 void BM_HenRenderSubmitGLES2(benchmark::State& state) {
-    auto gles = bench::offscreenGLES2(state);
-    if (!gles) return;
-    auto counting = std::make_unique<bench::ImageChangeCounter>(std::move(gles));
-    bench::ImageChangeCounter* counter = counting.get();
-    setUp(std::move(counting));
+    auto r = bench::offscreenGLES2(state);
+    if (!r) return;
+    setUp(std::move(r));
     Director& d = Director::instance();
     d.setDrawingEnabled(false);
     Phase4_HenView* y = runYard();
-    Renderer& renderer = d.getRenderer();
-    Scene* scene = d.getRunningScene();
-    for (auto _ : state) {
-        renderer.beginFrame(1024, 768, {1024, 768}, {0, 0, 0, 1});
-        scene->visit(renderer, VisitState{});
-        renderer.endFrame();
-        // Rasterising is the GPU's part of the frame, not the submit: wait for it untimed.
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
-    }
+    bench::timeRenderSubmits(state, d.getRunningScene());
+    bench::countPictureChanges(state, d.getRunningScene());
     state.counters["foods"] = y->newFoodTag() - y->oldestFoodTag();
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["image_changes"] = counter->imageChanges();
-    state.counters["page_changes"] = counter->pageChanges();
-    state.counters["quads"] = renderer.stats().quads;
     d.setDrawingEnabled(true);
     bench::releaseDirector();
 }
