@@ -1,6 +1,7 @@
 #include "TomatoView.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "CompleteScreen.h"
 #include "ParticleSetup.h"
@@ -93,8 +94,22 @@ engine::Action* forever(std::initializer_list<engine::FiniteTimeAction*> steps) 
     return engine::RepeatForever::create(engine::Sequence::create(steps));
 }
 
+// The pictures the child picks up or taps, and the markers that catch the water: when one is
+// missing it draws nothing but keeps a hit area of its usual size, so the garden stays playable.
+struct HitArea {
+    const char* image;
+    engine::Size size;
+};
+constexpr HitArea kHitAreas[] = {{"tomatoview_seed_01.png", {60, 170}},
+                                 {"Indication2.png", {110, 110}},
+                                 {"tomatoview_watering_can.png", {260, 170}},
+                                 {"tomatoview_tomato01.png", {80, 78}}};
+
 engine::Sprite* sprite(engine::Node* parent, const char* image, Vec2 pos, int z = 0) {
     auto* s = engine::Sprite::create(image);
+    if (!s->isValid())
+        for (const HitArea& h : kHitAreas)
+            if (std::string_view(h.image) == image) s->setContentSize(h.size);
     s->setPosition(at(pos));
     parent->addChild(s, z);
     return s;
