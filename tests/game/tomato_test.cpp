@@ -422,8 +422,11 @@ TEST_F(TomatoGarden, MissingPicturesAndSoundsStillPlayToTheEnd) {
                                            "tomatoview_tomato01.png", kPour, "fruit tap.mp3", "Pumping.plist"};
     const fs::path dir = fs::path(writable) / "assets-with-gaps";
     fs::create_directories(dir);
-    for (auto& entry : fs::directory_iterator(PF_ASSETS_DIR))
-        if (!missing.count(entry.path().filename().string())) fs::create_symlink(entry.path(), dir / entry.path().filename());
+    // Every other asset, each picture as its own file (the atlas pages would still hold the ones left out).
+    for (auto& entry : fs::directory_iterator(PF_ASSETS_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (!missing.count(name) && name != "atlas") fs::create_symlink(entry.path(), dir / name);
+    }
     engine::FileUtils::instance().setSearchPaths({dir.string()});
     LogCapture log;
 
