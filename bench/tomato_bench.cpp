@@ -60,8 +60,8 @@ TomatoView* growingGarden(float seconds) {
     return garden;
 }
 
-// Pictures that change from one drawn node to the next, in drawing order: the fewest draw calls a
-// batching renderer can make for the frame.
+// Pictures (atlas pages) that change from one drawn node to the next, in drawing order: the
+// fewest draw calls a batching renderer can make for the frame.
 int pictureChanges(Node* root) {
     int changes = 0;
     std::string last;
@@ -72,7 +72,7 @@ int pictureChanges(Node* root) {
         for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) walk(kids[i]);
         std::string key;
         if (auto* s = dynamic_cast<Sprite*>(n); s && s->getTexture() && s->getDisplayedOpacity() > 0)
-            key = "s" + std::to_string(reinterpret_cast<uintptr_t>(s->getTexture().get()));
+            key = "s" + std::to_string(reinterpret_cast<uintptr_t>(s->getTexture()->page()));
         else if (auto* p = dynamic_cast<ParticleSystem*>(n); p && p->getParticleCount() > 0)
             key = "p" + p->getFileName();
         if (!key.empty() && key != last) {
