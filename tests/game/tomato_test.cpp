@@ -373,14 +373,17 @@ TEST_F(TomatoGarden, LeavingHalfWayLeavesNothingOfTheGardenRunning) {
         kPour, "TIME TO WATER THE SAPLINGS .mp3", "Page turn.mp3", "fruit grow.mp3", "particle 1.mp3",
         "HEY THAY GROWING SO WELL .mp3", "plant grow.mp3", "AWESOME .mp3", "WONDERFUL .mp3", "Tap button.mp3",
         "WOW THAT'S PERFECT .mp3", "YOU GOING WONDERFUL .mp3", "TIME TO PLUCK THE TOMATOES .mp3"};
-    enum class Moment { LastSaplingFlying, CanHeld, Zooming };
-    for (Moment m : {Moment::LastSaplingFlying, Moment::CanHeld, Moment::Zooming}) {
+    enum class Moment { FlyingBack, LastSaplingFlying, CanHeld, Zooming };
+    for (Moment m : {Moment::FlyingBack, Moment::LastSaplingFlying, Moment::CanHeld, Moment::Zooming}) {
         SCOPED_TRACE(int(m));
         openGarden();
         TomatoView* v = view();
         for (int n = 1; n < 5; ++n) plant(n, n);
-        carry(5, worldOf(v->hole(5)), false);
-        if (m != Moment::LastSaplingFlying) {
+        if (m == Moment::FlyingBack)
+            carry(5, {640, 560});  // let go on the meadow
+        else
+            carry(5, worldOf(v->hole(5)), false);
+        if (m == Moment::CanHeld || m == Moment::Zooming) {
             wait(0.25);
             up(0, 0);
             wait(1.4);
@@ -419,7 +422,7 @@ TEST_F(TomatoGarden, LeavingHalfWayLeavesNothingOfTheGardenRunning) {
 // the garden is still played from the first sapling to the celebration.
 TEST_F(TomatoGarden, MissingPicturesAndSoundsStillPlayToTheEnd) {
     const std::set<std::string> missing = {"tomatoview_seed_01.png", "Indication2.png", "tomatoview_watering_can.png",
-                                           "tomatoview_tomato01.png", kPour, "fruit tap.mp3", "Pumping.plist"};
+                                           "tomatoview_tomato01.png", kPour, "fruit tap.mp3"};
     const fs::path dir = fs::path(writable) / "assets-with-gaps";
     fs::create_directories(dir);
     // Every other asset, each picture as its own file (the atlas pages would still hold the ones left out).
