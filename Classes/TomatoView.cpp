@@ -256,13 +256,13 @@ void TomatoView::buildPlants() {
         branch->setAnchorPoint({0.5f, 0});
         branch->setScale(kBranchStartScale);
         for (int l = 0; l < kLeavesPerBranch; ++l) {
-            const Leaf& spec = kLeaves[l];
+            const Leaf& shape = kLeaves[l];
             auto* leaf = engine::Sprite::create("tomatoview_leaf01.png");
-            leaf->setTexture(spec.image);
-            leaf->setPosition(spec.pos);
-            leaf->setRotation(spec.rotation);
-            leaf->setFlippedX(spec.flipX);
-            leaf->setFlippedY(spec.flipY);
+            leaf->setTexture(shape.image);
+            leaf->setPosition(shape.pos);
+            leaf->setRotation(shape.rotation);
+            leaf->setFlippedX(shape.flipX);
+            leaf->setFlippedY(shape.flipY);
             leaf->setScale(kLeafStartScale);
             leaf->setOpacity(0);
             branch->addChild(leaf, 5);
