@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/PcmMixBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Device.h"
 #include "engine/base/Log.h"
@@ -85,6 +86,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.trace)) return false;
         } else if (a == "--stats") {
             if (!value(o.stats)) return false;
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -149,6 +152,43 @@ nlohmann::json FrameStats::toJson() const {
             {"peak_resident_kb", peakResidentKb()}};
 }
 
+// --- the offline mix ---------------------------------------------------------------------------
+
+// A 16-bit stereo WAV file written as the mix comes; its sizes are filled in when it closes.
+class WavWriter {
+public:
+    explicit WavWriter(const std::string& path) : out_(path, std::ios::binary) {
+        char header[44] = {};
+        out_.write(header, sizeof header);
+    }
+    ~WavWriter() { close(); }
+    bool ok() const { return bool(out_); }
+    void write(const int16_t* samples, size_t count) {
+        for (size_t i = 0; i < count; ++i) peak_ = std::max(peak_, std::abs(int(samples[i])));
+        out_.write(reinterpret_cast<const char*>(samples), std::streamsize(count * 2));
+        bytes_ += count * 2;
+    }
+    float peak() const { return float(peak_) / 32767.0f; }
+    void close() {
+        if (!out_.is_open()) return;
+        auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out_.put(char(v >> (8 * i))); };
+        auto put16 = [&](uint16_t v) { out_.put(char(v)), out_.put(char(v >> 8)); };
+        const uint32_t rate = engine::PcmMixBackend::kSampleRate;
+        out_.seekp(0);
+        out_.write("RIFF", 4), put32(uint32_t(36 + bytes_)), out_.write("WAVEfmt ", 8);
+        put32(16), put16(1), put16(2), put32(rate), put32(rate * 4), put16(4), put16(16);
+        out_.write("data", 4), put32(uint32_t(bytes_));
+        out_.close();
+    }
+
+private:
+    std::ofstream out_;
+    size_t bytes_ = 0;
+    int peak_ = 0;
+};
+
+float Session::audioPeak() const { return audioOut_ ? audioOut_->peak() : 0.0f; }
+
 // --- session -------------------------------------------------------------------------------
 
 Session::Session(const Options& options, std::unique_ptr<App> app, const std::string& exeDir)
@@ -178,7 +218,16 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
     if (opts_.headless) {
         clock_ = std::make_unique<engine::VirtualClock>();
         engine::setCurrentClock(clock_.get());
-        engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
+        if (opts_.audioOut.empty()) {
+            engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
+        } else {
+            // Every sound mixed as a device would, into a file, in step with the virtual clock.
+            auto mix = std::make_unique<engine::PcmMixBackend>();
+            mixer_ = mix.get();
+            engine::AudioEngine::instance().setBackend(std::move(mix));
+            audioOut_ = std::make_unique<WavWriter>(opts_.audioOut);
+            if (!audioOut_->ok()) engine::logFormat("--audio-out %s cannot be written", opts_.audioOut.c_str());
+        }
     } else {
         auto mixer = opts_.noSound ? nullptr : std::make_unique<engine::MixerAudioBackend>();
         soundDevice_ = mixer && mixer->isOpen();
@@ -215,7 +264,10 @@ Session::~Session() {
     engine::AudioEngine::instance().stopAllEffects();
     engine::AudioEngine::instance().stopBackgroundMusic();
     engine::AudioEngine::instance().setLocalizedFolder("");
+    engine::AudioEngine::instance().setDucking(nullptr, 1.0f);
     engine::setRequestedLanguageCode("");
+    if (audioOut_) audioOut_->close();
+    if (mixer_) engine::AudioEngine::instance().setBackend(nullptr);  // the mixer goes with the session
     if (clock_) engine::setCurrentClock(nullptr);
 }
 
@@ -230,6 +282,14 @@ void Session::frame(float dt) {
     auto& dir = Director::instance();
     if (clock_) clock_->advance(dt);
     engine::AudioEngine::instance().update(dt);
+    if (mixer_ && audioOut_) {
+        audioFramesDue_ += double(dt) * engine::PcmMixBackend::kSampleRate;
+        size_t n = size_t(audioFramesDue_);
+        audioFramesDue_ -= double(n);
+        std::vector<int16_t> pcm(n * 2);
+        mixer_->render(pcm.data(), n);
+        audioOut_->write(pcm.data(), pcm.size());
+    }
     dir.setDrawingEnabled(false);
     auto t0 = clk::now();
     dir.mainLoop(dt);

@@ -20,6 +20,10 @@ class GLContext;
 class VirtualClock;
 }
 
+namespace engine {
+class PcmMixBackend;
+}
+
 namespace host {
 
 struct Options {
@@ -34,6 +38,7 @@ struct Options {
     std::string writable;      // empty: the user's data folder
     std::string assets;        // empty: build/assets beside the binary
     std::string script, trace, stats;
+    std::string audioOut;      // headless: mix every sound in software and write it here (WAV)
     // Makes the host the game talks to; empty: a recording host (headless runs, tests, the JNI library).
     std::function<std::unique_ptr<Host>()> makeHost;
 };
@@ -52,6 +57,8 @@ struct FrameStats {
     std::vector<uint32_t> drawCalls;
     nlohmann::json toJson() const;
 };
+
+class WavWriter;
 
 class Session {
 public:
@@ -81,6 +88,8 @@ public:
     bool quitRequested() const { return quit_; }
     // True when the sound engine plays on a sound device (a window run that found one).
     bool hasSoundDevice() const { return soundDevice_; }
+    // The loudest sample written by --audio-out so far (full scale 1.0; 0 without it).
+    float audioPeak() const;
 
     bool writeStats(const std::string& path) const;
     const FrameStats& stats() const { return stats_; }
@@ -96,6 +105,10 @@ private:
     bool ok_ = true;
     bool quit_ = false;
     bool soundDevice_ = false;
+    // The offline mix (--audio-out): the mixer, the file and the frames still owed to it.
+    engine::PcmMixBackend* mixer_ = nullptr;
+    std::unique_ptr<WavWriter> audioOut_;
+    double audioFramesDue_ = 0;
 };
 
 }  // namespace host

@@ -30,6 +30,7 @@ TEST(DemoTour, ReachesEveryScreenAndLogsNoProblem) {
         o.writable = (dir / "writable").string();
         o.assets = PF_ASSETS_DIR;
         o.seed = 1;
+        o.audioOut = (dir / "tour.wav").string();  // the whole tour's sound, mixed offline
         host::Session s(o, host::createGameApp(), PF_BINARY_DIR);
         if (!s.ok()) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
         s.trace().keepInMemory(true);
@@ -38,6 +39,9 @@ TEST(DemoTour, ReachesEveryScreenAndLogsNoProblem) {
         std::string error;
         rc = s.play(script, error);
         EXPECT_EQ(rc, 0) << error;
+        // Voices over the music over the effects: heard, and never at full scale.
+        EXPECT_GT(s.audioPeak(), 0.3f);
+        EXPECT_LT(s.audioPeak(), 0.9f);
         for (auto& e : s.trace().events()) {
             if (e["ev"] == "scene") scenes.push_back(e["class"]);
             if (e["ev"] == "log") logs.push_back(e["text"]);
