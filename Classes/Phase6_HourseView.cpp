@@ -59,7 +59,7 @@ struct HitPicture {
 };
 constexpr HitPicture kBodyPicture{"HourseView_HourseBody_.png", {560, 400}};
 constexpr HitPicture kSpongePicture{"HourseView_sponge.png", {150, 110}};
-constexpr HitPicture kPipePicture{"HourseView_water-pipe.png", {1000, 720}};
+constexpr HitPicture kPipePicture{"HourseView_water-pipe.png", {1400, 880}};
 constexpr HitPicture kBlowerPicture{"HourseView_dryer-off.png", {1430, 690}};
 constexpr HitPicture kBrushPicture{"HourseView_brush.png", {170, 120}};
 constexpr HitPicture kWaterReachPicture{"tomatoview_water_anim_1.png", {100, 130}};
