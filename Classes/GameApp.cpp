@@ -88,7 +88,7 @@ bool GameApp::applicationDidFinishLaunching() {
     My_ScreenSize = {1024, 768};
     dir.setDesignResolutionSize(1024, 768);
 
-    LanguageID = multilang::effectiveLanguageId();
+    multilang::applyEffectiveLanguage();
     demoClass::My_LanguageCodeIs(multilang::languageReportAtLaunch());
 
     dir.setAnimationInterval(1.0 / 60.0);

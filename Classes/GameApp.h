@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/common/App.h"
+#include "App.h"
 
 // What the launch reads off the surface size.
 struct ScreenClass {

@@ -144,6 +144,9 @@ nlohmann::json FrameStats::toJson() const {
 
 Session::Session(const Options& options, std::unique_ptr<App> app, const std::string& exeDir)
     : opts_(options), app_(std::move(app)) {
+    // A clean director on the null renderer first; the drawing context comes further down. The
+    // game sets its own design resolution at launch.
+    Director::instance().restart(nullptr, {float(opts_.width), float(opts_.height)}, {1024, 768});
     if (opts_.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -160,8 +163,8 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
     engine::globalRandom().seed(opts_.seed ? *opts_.seed
                                            : opts_.headless ? 1u
                                                             : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    if (opts_.headless) setHost(std::make_unique<RecordingHost>());
-    else setHost(std::make_unique<DesktopHost>());
+    if (opts_.makeHost) setHost(opts_.makeHost());
+    else setHost(std::make_unique<RecordingHost>());
     if (opts_.headless) {
         clock_ = std::make_unique<engine::VirtualClock>();
         engine::setCurrentClock(clock_.get());
@@ -172,23 +175,21 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
         else engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     }
 
-    auto& dir = Director::instance();
     int fw = opts_.width, fh = opts_.height;
-    if (opts_.noRender) {
-        dir.setRenderer(engine::createNullRenderer());
-    } else {
+    std::unique_ptr<engine::Renderer> renderer;  // none: the null renderer
+    if (!opts_.noRender) {
         gl_ = engine::GLContext::create(opts_.width, opts_.height, "Pennyfield", !opts_.headless);
-        std::unique_ptr<engine::Renderer> r = gl_ ? engine::createGLES2Renderer() : nullptr;
-        if (!r) {
+        renderer = gl_ ? engine::createGLES2Renderer() : nullptr;
+        if (!renderer) {
             engine::logFormat("no OpenGL ES 2 context: cannot draw");
             ok_ = false;
-            dir.setRenderer(engine::createNullRenderer());
         } else {
-            dir.setRenderer(std::move(r));
             fw = gl_->drawableWidth();
             fh = gl_->drawableHeight();
         }
     }
+    auto& dir = Director::instance();
+    if (renderer) dir.setRenderer(std::move(renderer));
     dir.setFrameSize(fw, fh);
 }
 
@@ -198,6 +199,7 @@ Session::~Session() {
     setHost(nullptr);
     engine::AudioEngine::instance().stopAllEffects();
     engine::AudioEngine::instance().stopBackgroundMusic();
+    engine::AudioEngine::instance().setLocalizedFolder("");
     if (clock_) engine::setCurrentClock(nullptr);
 }
 
@@ -233,9 +235,9 @@ void Session::run(double seconds) {
 
 void Session::touch(int phase, const std::vector<ScriptPoint>& pts) {
     auto& dir = Director::instance();
-    std::vector<engine::TouchDispatcher::Point> v;
-    for (const auto& p : pts) v.push_back({p.id, dir.convertToUI({p.x, p.y})});
-    dir.queueTouches(engine::TouchPhase(phase), std::move(v));
+    std::vector<Director::DesignTouch> v;
+    for (const auto& p : pts) v.push_back({p.id, p.x, p.y});
+    dir.queueDesignTouches(engine::TouchPhase(phase), v);
 }
 
 bool Session::screenshot(const std::string& path) {

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/common/App.h"
+#include "App.h"
+#include "Host.h"
 #include "platform/common/Script.h"
 #include "platform/common/Trace.h"
 
@@ -29,6 +31,8 @@ struct Options {
     std::string writable;      // empty: the user's data folder
     std::string assets;        // empty: build/assets beside the binary
     std::string script, trace, stats;
+    // Makes the host the game talks to; empty: a recording host (headless runs, tests, the JNI library).
+    std::function<std::unique_ptr<Host>()> makeHost;
 };
 
 // Parses argv; on a bad option returns false with a message naming it.

@@ -7,7 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Scene.h"
-#include "platform/common/App.h"
+#include "App.h"
 
 namespace host {
 
@@ -69,6 +69,7 @@ void Trace::hook() {
             j = {{"ev", "sound"}, {"op", e.op}};
             if (e.op == "play") {
                 j["file"] = e.file;
+                j["path"] = e.path;
                 j["id"] = e.id;
                 j["loop"] = e.loop;
             } else if (e.op == "stop") {

@@ -12,6 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/render/GLContext.h"
 #include "platform/common/Runner.h"
+#include "platform/desktop/DesktopHost.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ int runWindow(host::Session& s) {
     bool mouseDown = false, background = false;
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 100;
-    auto send = [&](engine::TouchPhase ph, int id, engine::Vec2 v) { dir.queueTouches(ph, {{id, v}}); };
+    auto send = [&](engine::TouchPhase ph, int id, engine::Vec2 v) { dir.queueTouches(ph, {{id, v, std::nullopt}}); };
     for (bool running = true; running && !s.quitRequested();) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!opts.headless && opts.noRender) opts.headless = true;
+    if (!opts.headless) opts.makeHost = [] { return std::make_unique<host::DesktopHost>(); };
     host::Session session(opts, host::createGameApp(), exeDirectory(argv[0]));
     if (!session.ok() && !opts.headless) {
         std::fprintf(stderr, "pennyfield: cannot open a window with OpenGL ES 2 (no display?); try --headless\n");

@@ -9,18 +9,23 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "platform/common/Runner.h"
+#include "support/test_data.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
 
-// A test screen: a red square button that plays a sound when tapped.
+// A test screen: a red square button that plays a sound when tapped, a caption, a skeleton and
+// sparkles.
 struct ButtonLayer : Layer {
     std::string className() const override { return "ButtonLayer"; }
 };
@@ -45,6 +50,15 @@ public:
         auto* red = ColorLayer::create({255, 0, 0, 255}, 100, 100);
         red->setPosition(150, 150);
         layer->addChild(red);
+        useTestData("skeleton");
+        useTestData("particles");
+        layer->addChild(Label::createWithTTF("Hello", "Arial", 20));
+        layer->addChild(Label::createWithTTF("", "Arial", 20));
+        auto* rig = SkeletonAnimation::createWithFile("rig.json", "rig.atlas");
+        rig->setAnimation(0, "spin", true);
+        rig->setAnimation(1, "blink", true);
+        layer->addChild(rig);
+        layer->addChild(ParticleSystem::create("burst.plist"));
         Director::instance().runWithScene(scene);
     }
     void enterBackground() override { ++backgrounds; }
@@ -128,6 +142,26 @@ TEST_F(DriverTest, ScriptGivesTraceDumpAndScreenshot) {
     EXPECT_EQ(item["tag"], 7);
     EXPECT_EQ(item["enabled"], true);
     EXPECT_EQ(item["box"], nlohmann::json({150.0, 150.0, 100.0, 100.0}));
+    // What each kind of node shows: a label's text (also when empty), a skeleton's file and the
+    // animation on track 0, a particle system's file; no key that does not apply.
+    std::vector<nlohmann::json> labels, rigs, sparkles;
+    for (auto& c : layer["children"]) {
+        if (c["type"] == "Label") labels.push_back(c);
+        if (c["type"] == "Skeleton") rigs.push_back(c);
+        if (c["type"] == "ParticleSystem") sparkles.push_back(c);
+    }
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0]["text"], "Hello");
+    EXPECT_EQ(labels[1]["text"], "");
+    EXPECT_FALSE(labels[0].contains("file") || labels[0].contains("image"));
+    ASSERT_EQ(rigs.size(), 1u);
+    EXPECT_EQ(rigs[0]["file"], "rig.json");
+    EXPECT_EQ(rigs[0]["anim"], "spin");
+    EXPECT_FALSE(rigs[0].contains("text"));
+    ASSERT_EQ(sparkles.size(), 1u);
+    EXPECT_EQ(sparkles[0]["file"], "burst.plist");
+    EXPECT_FALSE(sparkles[0].contains("anim"));
+    EXPECT_FALSE(menu.contains("text") || menu.contains("file"));
 
     Image shot = Image::load((dir / "shot.png").string());
     ASSERT_EQ(shot.width(), 1024);
