@@ -1,5 +1,6 @@
 #include "Phase6_HourseView.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
 #include "SkeletonSprite.h"
+#include "SkyLayer.h"
 #include "demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -134,6 +136,8 @@ bool Phase6_HourseView::init() {
     demoClass::QELPromotion_ShowHomeScreenPopup(false);
     View_No = activities::kHorseWash;
 
+    sky_ = SkyLayer::create();
+    if (sky_) addChild(sky_);
     buildBirds();
     particles_ = ParticleSetup::create();
     addChild(particles_, 10000);
@@ -431,6 +435,7 @@ Vec2 Phase6_HourseView::spotOnScreen(int n) const {
 void Phase6_HourseView::soap(Vec2 p) {
     sponge_->setPosition(p + at(kSpongeGrip));
     const engine::Rect box = sponge_->getBoundingBox();
+    const int stage = cleaningStage;
     for (int n = 0; n < kSpots; ++n) {
         if (spotState[n] != kUntouched || !spotUnder(n, box)) continue;
         if (!toolSoundPlaying) {
@@ -457,7 +462,7 @@ void Phase6_HourseView::soap(Vec2 p) {
         foam->runAction(engine::RepeatForever::create(engine::Sequence::create(
             engine::ScaleTo::create(0.5f + 0.5f * a, 1.1f), engine::ScaleTo::create(0.5f + 0.5f * b, 1.0f))));
 
-        if (spotCount > kSpotsPerStage - 1) {
+        if (stageDone(stage, kUntouched)) {
             stageComplete();
             wetCoat_->setVisible(true);
             sendAway(sponge_);
@@ -481,6 +486,7 @@ void Phase6_HourseView::rinse(Vec2 p) {
         toolSoundId = engine::AudioEngine::instance().playEffect("shower.mp3", true);
     }
     const engine::Rect box = waterReach_->getBoundingBox();
+    const int stage = cleaningStage;
     for (int n = 0; n < kSpots; ++n) {
         if (spotState[n] != kSoaped || !spotUnder(n, box)) continue;
         const uint8_t dirt = dirt_->getOpacity();
@@ -493,7 +499,7 @@ void Phase6_HourseView::rinse(Vec2 p) {
         foams[n]->runAction(engine::FadeOut::create(0.5f));
         droplets[n]->setVisible(true);
 
-        if (spotCount > kSpotsPerStage - 1) {
+        if (stageDone(stage, kSoaped)) {
             stageComplete();
             stopToolSound();
             spray_->stopSystem();
@@ -511,6 +517,7 @@ void Phase6_HourseView::dry(Vec2 p) {
         toolSoundId = engine::AudioEngine::instance().playEffect("blower.mp3", true);
     }
     const engine::Rect box = airReach_->getBoundingBox();
+    const int stage = cleaningStage;
     for (int n = 0; n < kSpots; ++n) {
         if (spotState[n] != kRinsed || !spotUnder(n, box)) continue;
         hint_->HideHint();
@@ -523,7 +530,7 @@ void Phase6_HourseView::dry(Vec2 p) {
         droplets[n]->stopAllActions();
         droplets[n]->runAction(engine::FadeOut::create(0.5f));
 
-        if (spotCount > kSpotsPerStage - 1) {
+        if (stageDone(stage, kRinsed)) {
             stageComplete();
             stopToolSound();
             blowerAir_->setVisible(false);
@@ -553,6 +560,16 @@ void Phase6_HourseView::comb(Vec2 p) {
     hairs->setPosition(p);
     hairs->setAutoRemoveOnFinish(true);
     addChild(hairs, kSprayZ);
+}
+
+// A stroke of stage `stage` (whose tool treats spots in state `treats`) ends it with its 46th
+// spot. Spots a finishing stroke reaches after that count for the next stage already, so a stage
+// can end having treated fewer than 46 of its own; the next one then ends when its tool has
+// nothing left to treat, or the wash could never be finished.
+bool Phase6_HourseView::stageDone(int stage, int treats) const {
+    if (cleaningStage != stage) return false;  // this stroke has finished it already
+    if (spotCount > kSpotsPerStage - 1) return true;
+    return std::none_of(spotState.begin(), spotState.end(), [treats](int s) { return s == treats; });
 }
 
 // The steps every spot stage ends with; the stage adds its own.

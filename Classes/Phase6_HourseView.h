@@ -16,6 +16,7 @@
 class HintAnimation;
 class ParticleSetup;
 class SkeletonSprite;
+class SkyLayer;
 
 class Phase6_HourseView : public GameScreen<Phase6_HourseView, XTLayer> {
 public:
@@ -95,6 +96,7 @@ private:
     void dry(engine::Vec2 p);
     void comb(engine::Vec2 p);
     void release();
+    bool stageDone(int stage, int treats) const;
     void stageComplete();
     void horseClean();
     void stopToolSound();
@@ -105,6 +107,7 @@ private:
     bool spotUnder(int n, const engine::Rect& box) const;
     void setPanelVisible(bool on);
 
+    SkyLayer* sky_ = nullptr;
     engine::Sprite* birds[3] = {};
     ParticleSetup* particles_ = nullptr;
     HintAnimation* hint_ = nullptr;

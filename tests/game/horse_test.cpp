@@ -205,13 +205,45 @@ TEST_F(HorseWash, EachStageCountsFortySixSpotsOnceAndOnlyInTheOrderSoapRinseDry)
         for (int n = 0; n < kSpots && view()->stage() == stage; ++n) {
             ASSERT_TRUE(treat(n)) << n;
             const int treated = spotsAtLeast(after) - doneBefore;
-            if (carried + treated < View::kSpotsPerStage)
-                EXPECT_EQ(view()->spotsTreated(), carried + treated);
+            if (view()->stage() == stage) EXPECT_EQ(view()->spotsTreated(), carried + treated);
         }
         EXPECT_EQ(view()->stage(), stage + 1);
         for (int n : unsoaped) EXPECT_EQ(view()->spotStateOf(n), View::kUntouched) << n;
         letGo();
     }
+}
+
+// Long strokes from the tools' rest point across the horse, as a child makes them. A stroke that
+// ends a stage reaches more spots, which count for the next stage already; so the rinse can end
+// with fewer rinsed spots than the blower needs to reach 46. The blower's stage then ends once
+// every rinsed spot is dry. Strokes started at slightly different moments are tried until one
+// washes the horse that way.
+TEST_F(HorseWash, AStageLeftShortByTheStrokeBeforeEndsWhenItsToolHasNothingLeft) {
+    bool shortStage = false;
+    for (int attempt = 0; attempt < 12 && !shortStage; ++attempt) {
+        SCOPED_TRACE(attempt);
+        openHorse();
+        wait(1.0 + 0.15 * attempt);
+        const Vec2 rest = View::toolRest();
+        for (float y : {110.0f, 170.0f, 230.0f}) drag(rest.x, rest.y, 740, y, 0.8);
+        if (view()->stage() != View::kRinseStage) continue;
+        waitForTool();
+        grab();
+        for (float x : {150.0f, 250.0f, 350.0f, 450.0f, 550.0f, 500.0f, 400.0f, 300.0f, 200.0f, 150.0f})
+            if (view()->stage() == View::kRinseStage) moveTo({x, 170 - (x - 150) / 20});
+        letGo();
+        if (view()->stage() != View::kDryStage) continue;
+        const int rinsed = spotsAtLeast(View::kRinsed);
+        if (rinsed + view()->spotsTreated() >= View::kSpotsPerStage) continue;
+        shortStage = true;
+        waitForTool();
+        grab();
+        for (int n = 0; n < kSpots && view()->stage() == View::kDryStage; ++n)
+            if (view()->spotStateOf(n) == View::kRinsed) ASSERT_TRUE(treat(n));
+        EXPECT_EQ(view()->stage(), View::kCombStage);
+        EXPECT_EQ(spotsAtLeast(View::kDried), rinsed);
+    }
+    EXPECT_TRUE(shortStage) << "no attempt left the blower short of 46 spots";
 }
 
 TEST_F(HorseWash, LettingGoReturnsTheToolPulsingAndKeepsWhatWasDone) {
