@@ -43,6 +43,7 @@ bool storeChoice(int index) {
 }
 
 int effectiveLanguageId() {
+    if (!engine::requestedLanguageCode().empty()) return languageIdOfCode(engine::requestedLanguageCode());
     if (hasStoredChoice()) return languageIdOfChooserIndex(engine::Settings::shared().getInt(kKeyChoice, 0));
     return deviceLanguageId();
 }
@@ -85,6 +86,7 @@ void applyEffectiveLanguage() {
 }
 
 int languageReportAtLaunch() {
+    if (!engine::requestedLanguageCode().empty()) return effectiveLanguageId();
     if (hasStoredChoice()) return engine::Settings::shared().getInt(kKeyChoice, 0);
     return deviceLanguageId();
 }

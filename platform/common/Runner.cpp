@@ -48,11 +48,18 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--no-render") o.noRender = true;
         else if (a == "--size") {
             if (!value(v)) return false;
+            // Digits, 'x', digits; each side 1..16384 (read wide, so no value can wrap into range).
+            auto side = [](const std::string& t, int& out) {
+                if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+                long n = std::stol(t);
+                if (n < 1 || n > 16384) return false;
+                out = int(n);
+                return true;
+            };
+            size_t cross = v.find_first_of("xX");
             int w = 0, h = 0;
-            char x = 0, rest = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-                h <= 0 || w > 16384 || h > 16384) {
-                error = "option --size expects WxH, got '" + v + "'";
+            if (cross == std::string::npos || !side(v.substr(0, cross), w) || !side(v.substr(cross + 1), h)) {
+                error = "option --size expects WxH (each 1 to 16384), got '" + v + "'";
                 return false;
             }
             o.width = w;
@@ -87,10 +94,11 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
 }
 
 std::string environmentLanguage() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
         if (!v || !*v) continue;
         std::string s = v;
+        if (std::string(var) == "LANGUAGE") s = s.substr(0, s.find(':'));  // a list, most wanted first
         if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) continue;
         if (s.size() >= 2 && std::isalpha((unsigned char)s[0]) && std::isalpha((unsigned char)s[1]))
             return std::string{char(std::tolower((unsigned char)s[0])), char(std::tolower((unsigned char)s[1]))};
@@ -160,6 +168,7 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
 
     engine::Settings::shared().open(engine::FileUtils::instance().writablePath() + engine::Settings::kFileName);
     engine::setDeviceLanguageCode(opts_.lang.empty() ? environmentLanguage() : opts_.lang);
+    engine::setRequestedLanguageCode(opts_.langWins ? opts_.lang : "");
     engine::globalRandom().seed(opts_.seed ? *opts_.seed
                                            : opts_.headless ? 1u
                                                             : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -170,8 +179,8 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
         engine::setCurrentClock(clock_.get());
         engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     } else {
-        auto mixer = std::make_unique<engine::MixerAudioBackend>();
-        if (mixer->isOpen()) engine::AudioEngine::instance().setBackend(std::move(mixer));
+        auto mixer = opts_.noSound ? nullptr : std::make_unique<engine::MixerAudioBackend>();
+        if (mixer && mixer->isOpen()) engine::AudioEngine::instance().setBackend(std::move(mixer));
         else engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     }
 
@@ -200,10 +209,12 @@ Session::~Session() {
     engine::AudioEngine::instance().stopAllEffects();
     engine::AudioEngine::instance().stopBackgroundMusic();
     engine::AudioEngine::instance().setLocalizedFolder("");
+    engine::setRequestedLanguageCode("");
     if (clock_) engine::setCurrentClock(nullptr);
 }
 
 void Session::launch() {
+    app_->setRunPreferences(opts_.run);
     engine::Size s = Director::instance().getFrameSize();
     app_->surfaceCreated(int(s.width), int(s.height));
 }
@@ -280,6 +291,8 @@ bool Session::writeStats(const std::string& path) const {
         return false;
     }
     out << stats_.toJson().dump(2) << "\n";
+    out.close();  // the bytes reach the file (or fail to) here
+    if (!out) engine::logFormat("stats: cannot write %s", path.c_str());
     return bool(out);
 }
 

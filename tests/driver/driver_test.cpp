@@ -180,6 +180,12 @@ TEST(DriverScript, BadLinesNameTheirLine) {
         {"wait -1\n", "line 1: wait"},
         {"drag 0 0 10 10\n", "line 1: drag"},
         {"frames x\n", "line 1: frames"},
+        // Stretches too long to count in frames, and points beyond any float.
+        {"wait 1\nwait 1e300\n", "line 2: wait"},
+        {"drag 0 0 10 10 1e300\n", "line 1: drag"},
+        {"frames 99999999999999\n", "line 1: frames"},
+        {"frames 999999999999999999999999\n", "line 1: frames"},
+        {"tap 1e300 5\n", "line 1: tap"},
     };
     for (auto& [text, want] : cases) {
         auto s = host::parseScript(text);
@@ -214,6 +220,27 @@ TEST_F(DriverTest, BinaryExitsTwoForBadOptionsAndScriptLines) {
                         out),
               2);
     EXPECT_NE(out.find("line 3"), std::string::npos) << out;
+
+    // Each fails with status 2 and says what: a folder as the script, a size that would wrap, and
+    // a trace or statistics file that cannot be written.
+    std::ofstream(dir / "short.txt") << "wait 0.1\n";
+    std::string base = "--headless --no-render --writable " + (dir / "w").string() + " ";
+    std::string script = " --script " + (dir / "short.txt").string();
+    const std::pair<std::string, std::string> cases[] = {
+        {base + "--script " + dir.string(), dir.string()},
+        {base + "--size 4294967297x1" + script, "--size"},
+        {base + "--size 1x-1" + script, "--size"},
+        {base + "--trace /dev/full" + script, "/dev/full"},
+        {base + "--stats /dev/full" + script, "/dev/full"},
+        {base + "--trace " + (dir / "no" / "such" / "t.jsonl").string() + script, "t.jsonl"},
+    };
+    for (auto& [args, named] : cases) {
+        out.clear();
+        EXPECT_EQ(runBinary(args, out), 2) << args << "\n" << out;
+        EXPECT_NE(out.find(named), std::string::npos) << out;
+    }
+    out.clear();
+    EXPECT_EQ(runBinary(base + "--size 800x480 --trace " + (dir / "t.jsonl").string() + script, out), 0) << out;
 }
 
 }  // namespace
