@@ -1,6 +1,7 @@
 // Washing the horse through the in-process driver: real touches pick up the tools and rub them over
 // the spots on the horse's body (read from the scene as it moves), on the virtual clock.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -9,6 +10,8 @@
 #include "Phase6_HourseView.h"
 #include "SettingPanel.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "game_fixture.h"
 
@@ -511,3 +514,41 @@ TEST_F(HorseWash, MissingAssetsLeaveTheWashPlayable) {
 }
 
 }  // namespace
+
+// --- drawn for real -------------------------------------------------------------------------------
+
+class HorseWashPicture : public HorseWash {
+protected:
+    HorseWashPicture() { render = true; }
+    static engine::Image draw() {
+        auto* target = engine::RenderTexture::create(1024, 768);
+        target->drawNode(engine::Director::instance().getRunningScene());
+        engine::Image img = target->newImage();
+        img.unpremultiply();
+        return img;
+    }
+    static std::array<int, 3> rgb(const engine::Image& img, Vec2 p) {
+        uint32_t c = img.pixel(int(p.x), 767 - int(p.y));
+        return {int(c >> 24), int((c >> 16) & 255), int((c >> 8) & 255)};
+    }
+};
+
+// Every spot lies on the horse: brown coat or mud under each at the start, lather once soaped.
+TEST_F(HorseWashPicture, EverySpotShowsTheHorseThenItsLather) {
+    openHorse();
+    waitForTool();
+    engine::Image muddy = draw();
+    for (int n = 0; n < kSpots; ++n) {
+        auto [r, g, b] = rgb(muddy, view()->spotOnScreen(n));
+        EXPECT_TRUE(r > g + 15 && g > b) << "spot " << n << " shows " << r << "," << g << "," << b;
+    }
+    grab();
+    for (int n = 0; n < kSpots && view()->stage() == View::kSoapStage; ++n) ASSERT_TRUE(treat(n));
+    wait(0.6);  // the heaps have grown to their size
+    engine::Image soaped = draw();
+    for (int n = 0; n < kSpots; ++n) {
+        if (view()->spotStateOf(n) != View::kSoaped) continue;
+        auto [r, g, b] = rgb(soaped, view()->spotOnScreen(n));
+        EXPECT_TRUE(std::min({r, g, b}) > 200) << "spot " << n << " shows " << r << "," << g << "," << b;
+    }
+}
