@@ -193,4 +193,10 @@ std::vector<AudioEngine::PlayingEffect> AudioEngine::playingEffects() const {
     return out;
 }
 
+void AudioEngine::releaseUnusedSounds() {
+    if (backend_) backend_->releaseUnusedSounds(soundBudget_);
+}
+
+size_t AudioEngine::soundBytes() const { return backend_ ? backend_->soundBytes() : 0; }
+
 }  // namespace engine

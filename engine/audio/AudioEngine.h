@@ -82,6 +82,13 @@ public:
 
     // Moves the backend's time on by one frame's dt.
     void update(float dt);
+    // Bytes of decoded effects kept for later although not sounding (the voice lines of the map).
+    static constexpr size_t kDefaultSoundBudget = 16u << 20;
+    // Lets go of decoded effects not sounding down to the budget, least recently played first.
+    void releaseUnusedSounds();
+    void setSoundBudget(size_t bytes) { soundBudget_ = bytes; }
+    // Bytes of decoded effects the backend holds.
+    size_t soundBytes() const;
 
     struct PlayingEffect {
         unsigned id;
@@ -116,6 +123,7 @@ private:
     bool musicPaused_ = false;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
+    size_t soundBudget_ = kDefaultSoundBudget;
 };
 
 }  // namespace engine

@@ -143,6 +143,7 @@ nlohmann::json FrameStats::toJson() const {
     return {{"frames", updateMs.size()},
             {"update_ms", summary(updateMs)},
             {"render_ms", summary(renderMs)},
+            {"raster_ms", summary(rasterMs)},
             {"draw_calls", {{"mean", drawCalls.empty() ? 0.0 : dcSum / double(drawCalls.size())}, {"max", dcMax}}},
             {"texture_bytes", dir.getTextureCache().bytes()},
             {"peak_resident_kb", peakResidentKb()}};
@@ -180,7 +181,8 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
         engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     } else {
         auto mixer = opts_.noSound ? nullptr : std::make_unique<engine::MixerAudioBackend>();
-        if (mixer && mixer->isOpen()) engine::AudioEngine::instance().setBackend(std::move(mixer));
+        soundDevice_ = mixer && mixer->isOpen();
+        if (soundDevice_) engine::AudioEngine::instance().setBackend(std::move(mixer));
         else engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     }
 
@@ -198,7 +200,11 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
         }
     }
     auto& dir = Director::instance();
-    if (renderer) dir.setRenderer(std::move(renderer));
+    if (renderer) {
+        dir.setRenderer(std::move(renderer));
+        // Pictures decode on the loader thread, so a screen switch never waits for them.
+        dir.getTextureCache().setBackgroundLoading(true);
+    }
     dir.setFrameSize(fw, fh);
 }
 
@@ -231,10 +237,15 @@ void Session::frame(float dt) {
     bool draw = !opts_.noRender && dir.isAnimating() && ok_;
     if (draw) dir.drawScene();
     auto t2 = clk::now();
+    // Without a swap nothing waits for the rasteriser: finish each frame so its work cannot pile up.
+    if (draw && opts_.headless) dir.getRenderer().finish();
+    auto t3 = clk::now();
     if (draw && gl_ && !opts_.headless) gl_->swap();
-    stats_.updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    auto ms = [](clk::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    stats_.updateMs.push_back(ms(t1 - t0));
     if (draw) {
-        stats_.renderMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        stats_.renderMs.push_back(ms(t2 - t1));
+        stats_.rasterMs.push_back(ms(t3 - t2));
         stats_.drawCalls.push_back(dir.getRenderer().stats().drawCalls);
     }
 }
@@ -257,6 +268,8 @@ bool Session::screenshot(const std::string& path) {
         engine::logFormat("screenshot %s: nothing is drawn with --no-render", path.c_str());
         return false;
     }
+    // A picture shows in a screenshot whether or not the loader had finished with it.
+    dir.getTextureCache().finishLoading();
     dir.drawScene();
     engine::Image img;
     if (!dir.getRenderer().readPixels(img)) {
