@@ -489,8 +489,9 @@ TEST_F(HorseWash, MissingAssetsLeaveTheWashPlayable) {
                                            "HourseView_Foam_1.png",      "shower.mp3", "soap rub.mp3"};
     const fs::path dir = fs::path(writable) / "some-assets";
     fs::create_directories(dir);
+    // Pictures as single files (no atlas pages, which would still hold the missing ones).
     for (auto& entry : fs::directory_iterator(PF_ASSETS_DIR))
-        if (!missing.count(entry.path().filename().string()))
+        if (!missing.count(entry.path().filename().string()) && entry.path().filename() != "atlas")
             fs::create_symlink(entry.path(), dir / entry.path().filename());
     auto paths = engine::FileUtils::instance().searchPaths();
     engine::FileUtils::instance().setSearchPaths({dir.string()});
