@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "GameState.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Device.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
@@ -29,9 +30,21 @@ int languageIdOfChooserIndex(int index) {
 
 int deviceLanguageId() { return languageIdOfCode(engine::deviceLanguageCode()); }
 
-int effectiveLanguageId() {
+bool hasStoredChoice() {
     auto& st = engine::Settings::shared();
-    if (st.getBool(kKeyIsLocal, false)) return languageIdOfChooserIndex(st.getInt(kKeyChoice, 0));
+    return st.getBool(kKeyIsLocal, false) && st.hasInt(kKeyChoice);
+}
+
+bool storeChoice(int index) {
+    auto& st = engine::Settings::shared();
+    st.setBool(kKeyIsLocal, true);
+    st.setInt(kKeyChoice, index);
+    return st.flush();
+}
+
+int effectiveLanguageId() {
+    if (!engine::requestedLanguageCode().empty()) return languageIdOfCode(engine::requestedLanguageCode());
+    if (hasStoredChoice()) return languageIdOfChooserIndex(engine::Settings::shared().getInt(kKeyChoice, 0));
     return deviceLanguageId();
 }
 
@@ -59,14 +72,22 @@ const engine::PropertyList& stringTable() {
 
 }  // namespace
 
+std::string voiceFolder(int languageId) {
+    if (languageId == kEnglish) return "";  // the base recordings are English
+    for (int id : kChooserLanguage)
+        if (id == languageId) return std::string("voices/") + kLanguageCodes[size_t(id)] + "/";
+    return "";
+}
+
 void applyEffectiveLanguage() {
     LanguageID = effectiveLanguageId();
     loadedTable().table.reset();
+    engine::AudioEngine::instance().setLocalizedFolder(voiceFolder(LanguageID));
 }
 
 int languageReportAtLaunch() {
-    auto& st = engine::Settings::shared();
-    if (st.getBool(kKeyIsLocal, false)) return st.getInt(kKeyChoice, 0);
+    if (!engine::requestedLanguageCode().empty()) return effectiveLanguageId();
+    if (hasStoredChoice()) return engine::Settings::shared().getInt(kKeyChoice, 0);
     return deviceLanguageId();
 }
 

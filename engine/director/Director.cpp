@@ -1,5 +1,9 @@
 #include "engine/director/Director.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Transition.h"
@@ -18,6 +22,13 @@ Director::Director()
       touches_(std::make_unique<TouchDispatcher>()),
       renderer_(createNullRenderer()),
       textureCache_(std::make_unique<TextureCache>(renderer_.get())) {}
+
+void Director::restart(std::unique_ptr<Renderer> renderer, Size frame, Size design) {
+    reset();
+    setRenderer(renderer ? std::move(renderer) : createNullRenderer());
+    setFrameSize(int(frame.width), int(frame.height));
+    setDesignResolutionSize(design.width, design.height);
+}
 
 void Director::reset() {
     if (pending_) {
@@ -39,6 +50,7 @@ void Director::reset() {
         s->release();
     }
     transitionDone_ = false;
+    sceneLeft_ = false;
     input_.clear();
     touches_->reset();
     ReleasePool::instance().drain();
@@ -146,6 +158,7 @@ void Director::applyPendingScene() {
         touches_->setEnabled(true);
         touches_->reset();
         in->onEnterTransitionDidFinish();
+        sceneLeft_ = true;
     }
     if (!pending_) return;
     Scene* next = pending_;
@@ -163,17 +176,42 @@ void Director::applyPendingScene() {
         old->onExit();
         old->cleanup();
         old->release();
+        sceneLeft_ = true;
     }
     setRunning(next, "none", 0);
 }
 
 // --- the frame -----------------------------------------------------------------------------
 
+namespace {
+
+// Keeps a coordinate within one surface's extent on either side of it (a finger can slide off the
+// edge, but never by billions of points).
+float clampAround(float v, float extent) {
+    float e = std::max(extent, 1.0f);
+    return std::isfinite(v) ? std::clamp(v, -e, 2 * e) : v;
+}
+
+}  // namespace
+
 void Director::queueTouches(TouchPhase phase, std::vector<TouchDispatcher::Point> points) {
+    // The input boundary: handlers only ever see points near the surface, whatever a host sends
+    // (the dispatcher drops points that are not finite).
+    for (TouchDispatcher::Point& p : points) {
+        p.view = {clampAround(p.view.x, frameSize_.width), clampAround(p.view.y, frameSize_.height)};
+        if (p.world) *p.world = {clampAround(p.world->x, designSize_.width), clampAround(p.world->y, designSize_.height)};
+    }
     QueuedInput in;
     in.phase = phase;
     in.points = std::move(points);
     input_.push_back(std::move(in));
+}
+
+void Director::queueDesignTouches(TouchPhase phase, const std::vector<DesignTouch>& points) {
+    std::vector<TouchDispatcher::Point> v;
+    v.reserve(points.size());
+    for (const DesignTouch& p : points) v.push_back({p.id, convertToUI({p.x, p.y}), Vec2(p.x, p.y)});
+    queueTouches(phase, std::move(v));
 }
 
 void Director::queueBackKey() {
@@ -207,8 +245,16 @@ void Director::mainLoop(float dt) {
         actions_->update(dt);
     }
     applyPendingScene();
+    // Pictures decoded in the background reach their textures within the frame's upload budget.
+    textureCache_->update();
     if (drawing_) drawScene();
     ReleasePool::instance().drain();
+    if (sceneLeft_) {
+        // The old scene's nodes are gone now: what nobody holds any more goes, down to the budgets.
+        sceneLeft_ = false;
+        textureCache_->releaseUnused();
+        AudioEngine::instance().releaseUnusedSounds();
+    }
 }
 
 void Director::drawScene() {

@@ -159,6 +159,11 @@ public:
         return t;
     }
 
+    void finish() override {
+        flush();
+        glFinish();
+    }
+
     bool readPixels(Image& out) override {
         flush();
         const Surface& s = currentSurface();
@@ -213,11 +218,51 @@ public:
             logFormat("renderer: cannot restore '%s' from a %dx%d picture", own->name().c_str(), image.width(), image.height());
             return false;
         }
-        Image premultiplied = image;
-        if (!premultiplied.premultiplied()) premultiplied.premultiply();
+        const Image* pixels = &image;
+        Image premultiplied;
+        if (!image.premultiplied()) {
+            premultiplied = image;
+            premultiplied.premultiply();
+            pixels = &premultiplied;
+        }
         flush();
-        own->rebind(upload(premultiplied), 0);
+        own->rebind(upload(*pixels), 0);
         own->lost = false;
+        own->setReady(true);
+        own->rowsUploaded = own->height();
+        return true;
+    }
+
+    std::shared_ptr<Texture> createPendingTexture(int width, int height, const std::string& name) override {
+        if (width <= 0 || height <= 0) {
+            logFormat("renderer: cannot make a %dx%d texture for '%s'", width, height, name.c_str());
+            return nullptr;
+        }
+        if (!sizeFits(width, height, name)) return nullptr;
+        flush();
+        GLuint tex = 0;
+        glGenTextures(1, &tex);
+        bindTexture(tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        setSampling();
+        auto t = std::make_shared<GLTexture>(width, height, tex, false, token());
+        t->setName(name);
+        t->setReady(false);
+        return t;
+    }
+
+    bool uploadRows(Texture& texture, const Image& image, int firstRow, int rowCount) override {
+        auto* own = dynamic_cast<BackendTexture*>(&texture);
+        if (!own || !own->madeWith(token().get()) || own->lost || own->isRenderTarget()) return false;
+        if (image.width() != own->width() || image.height() != own->height() || !image.premultiplied() ||
+            firstRow != own->rowsUploaded || rowCount <= 0 || firstRow + rowCount > own->height())
+            return false;
+        flush();
+        bindTexture(own->handle());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, image.width(), rowCount, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image.data() + size_t(firstRow) * size_t(image.width()) * 4);
+        own->rowsUploaded += rowCount;
+        if (own->rowsUploaded == own->height()) own->setReady(true);
         return true;
     }
 

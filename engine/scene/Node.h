@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 
 namespace engine {
 
+class Texture;
+
 class Action;
 class Renderer;
 class Scene;
@@ -21,7 +24,7 @@ class Scene;
 // What a scene dump shows of a node beyond its transform (empty strings and -1 are left out).
 struct NodeInfo {
     std::string image;  // file of the picture shown now
-    std::string text;   // a label's text
+    std::optional<std::string> text;  // a label's text (set, maybe empty, for every label)
     std::string file;   // a skeleton's or particle system's file
     std::string anim;   // the current animation on track 0
     int enabled = -1;   // menus and items: 0 or 1
@@ -196,6 +199,8 @@ public:
     virtual void visit(Renderer& renderer, const VisitState& state);
     // Draws this node only, with its world transform.
     virtual void draw(Renderer& renderer, const Affine& worldTransform) {}
+    // The picture this node draws from, if any (so a render texture can have it loaded first).
+    virtual const Texture* drawnTexture() const { return nullptr; }
     // Opacity and colour after cascading, valid during draw().
     uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
     const Color3B& getDisplayedColor() const { return displayedColor_; }

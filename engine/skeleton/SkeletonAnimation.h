@@ -126,6 +126,11 @@ public:
 
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& world) override;
+    void describe(NodeInfo& info) const override {
+        info.file = file_;
+        info.anim = getCurrentAnimationName(0);
+    }
+    const Texture* drawnTexture() const override { return page_.get(); }
 
 private:
     struct Slot {
@@ -151,6 +156,7 @@ private:
     void fireEvents();
 
     std::shared_ptr<const SkeletonData> data_;
+    std::shared_ptr<Texture> page_;  // held while the node lives, so the cache keeps it
     std::string file_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;

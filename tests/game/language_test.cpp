@@ -160,6 +160,12 @@ TEST_F(Chooser, ChoiceIsStoredToldAndSurvivesANewProcess) {
     engine::Settings stored(writable + "/settings.json");
     EXPECT_TRUE(stored.getBool("IsLocalAppLanguage"));
     EXPECT_EQ(stored.getInt("MyMultiLanguageID", -1), 2);
+    // Flag and index reach the file in one write: a kill can never store one without the other.
+    std::vector<std::string> writes;
+    for (auto& e : session->trace().events())
+        if (e["ev"] == "setting") writes.push_back(e["key"]);
+        else if (e["ev"] == "flush") writes.push_back("flush");
+    EXPECT_EQ(writes, (std::vector<std::string>{"IsLocalAppLanguage", "MyMultiLanguageID", "flush"}));
     auto sc = events("scene");
     ASSERT_FALSE(sc.empty());
     EXPECT_EQ(sc.back()["class"], "HelloWorld");

@@ -42,6 +42,7 @@ TEST_F(MediaRender, SkeletonDrawsItsRegionsTheRightWayUpWithNodeOpacity) {
     EXPECT_TRUE(designPixelNear(img, 50, 55, kBlack));
     // The eye rides on the hand bone at (10, 25) from the root: the top-right (green) region.
     EXPECT_TRUE(designPixelNear(img, 60, 65, kGreen));
+    EXPECT_TRUE(imageNear(img, "skeleton-at-rest"));
 
     s->setAnimation(0, "blink", false);
     drawFrame(0.25f);
@@ -102,6 +103,7 @@ TEST_F(MediaRender, ProgressBarAndRadialShowTheirPercentage) {
     EXPECT_TRUE(designPixelNear(img, 65, 50, Color4B{5, 255, 5, 255}));
     EXPECT_TRUE(designPixelNear(img, 35, 50, kBlack));
     EXPECT_TRUE(designPixelNear(img, 65, 20, kBlack));
+    EXPECT_TRUE(imageNear(img, "progress-bar-and-quarter"));
 
     bar->setPercentage(0);
     pie->setPercentage(100);
@@ -129,11 +131,14 @@ TEST_F(MediaRender, ScrollViewClipsItsContentToTheWindow) {
 }
 
 TEST_F(MediaRender, RadialTransitionSweepsClockwiseFromTwelve) {
-    scene_->addChild(solid(100, 100, kRed, 50, 50));
+    Sprite* old = solid(100, 100, kRed, 50, 50);
+    scene_->addChild(old);
     auto* next = Scene::create();
     next->addChild(solid(100, 100, kBlue, 50, 50));
     Director::instance().replaceScene(TransitionRadial::create(1.0f, next));
     drawFrame(0);
+    // The outgoing scene was captured on the first frame: what it does afterwards is not drawn.
+    old->setVisible(false);
     Image img;
     for (int i = 0; i < 30; ++i) img = drawFrame();  // half way
     ASSERT_TRUE(Director::instance().isInTransition());
