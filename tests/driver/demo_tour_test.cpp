@@ -44,7 +44,7 @@ TEST(DemoTour, ReachesEveryScreenAndLogsNoProblem) {
         }
     }
     for (const char* screen : {"SplashScreen", "HelloWorld", "level_screen", "TomatoView", "Phase5_TractorView",
-                               "MEMORY_GAME", "SHEEP_VIEW"})
+                               "MEMORY_GAME", "SHEEP_VIEW", "DressupView"})
         EXPECT_NE(std::find(scenes.begin(), scenes.end(), screen), scenes.end()) << screen;
     for (const auto& line : logs) EXPECT_EQ(line, "GoogleAnalyticsJni: called");
 

@@ -374,7 +374,7 @@ TEST_F(DressupCap, AnyOrderOfFingersNeverCrashesOrLeavesItGrabbed) {
     std::set<int> downFingers;
     for (int step = 0; step < 400; ++step) {
         // Up to five fingers, some of them in no began event at all; most events start on the cap.
-        std::vector<host::ScriptPoint> pts;
+        std::vector<testsupport::DesignPoint> pts;
         const int fingers = int(dice.next() % 4) + 1;
         for (int k = 0; k < fingers; ++k) {
             const int id = int(dice.next() % 5) + 1;
@@ -391,7 +391,7 @@ TEST_F(DressupCap, AnyOrderOfFingersNeverCrashesOrLeavesItGrabbed) {
             if (phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Cancelled) downFingers.erase(p.id);
         }
     }
-    std::vector<host::ScriptPoint> rest;
+    std::vector<testsupport::DesignPoint> rest;
     for (int id : downFingers) rest.push_back({id, 600, 600});
     if (!rest.empty()) touch(engine::TouchPhase::Ended, rest);
     EXPECT_FALSE(d->isCapGrabbed());
@@ -477,11 +477,12 @@ TEST_F(Dressup, DoneAtAnyTimeClearsThePanelsAndBringsInHomeAndShare) {
 }
 
 TEST_F(Dressup, AMissingChoicePictureShowsNothingAndTheCategoryStaysUsable) {
-    // The assets as they are, but for one T-shirt.
+    // The assets as they are, but for one T-shirt; without the atlas pages every picture is its own file.
     const fs::path dir = fs::path(writable) / "assets-without-a-shirt";
     fs::create_directories(dir);
     for (auto& e : fs::directory_iterator(PF_ASSETS_DIR))
-        if (e.path().filename() != worn(4, 5)) fs::create_symlink(e.path(), dir / e.path().filename());
+        if (e.path().filename() != worn(4, 5) && e.path().filename() != "atlas")
+            fs::create_symlink(e.path(), dir / e.path().filename());
     engine::FileUtils::instance().setSearchPaths({dir.string()});
     engine::Director::instance().getTextureCache().removeAll();
 

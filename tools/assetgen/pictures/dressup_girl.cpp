@@ -42,7 +42,7 @@ const Slot kSlots[9] = {
     {"dressup_panel_shoes%d.png", 200, 80, 596, 129},
     {"dressup_panel_tshirt%d.png", 300, 170, 594, 372},
     {"dressup_panel_pent%d.png", 220, 230, 596, 257},
-    {"dressup_panel_eyebrow%d.png", 50, 26, 628, 558},
+    {"dressup_panel_eyebrow%d.png", 54, 56, 628, 558},
     {"dressup_panel_glass%d.png", 180, 70, 598, 533},
     {"dressup_panel_cap%d.png", 300, 224, 598, 616},  // tall enough for a top hat, wide for a cowboy hat
 };
@@ -544,7 +544,8 @@ void drawPiece(Canvas& cv, int cat, int n) {
         case 3: drawShoes(cv, n); break;
         case 4: drawShirt(cv, n); break;
         case 5: drawPants(cv, n); break;
-        case 6: drawEyebrow(cv, n, 628 - kOriginX, kOriginY - 558); break;
+        // The brow sits a little above its picture's centre: between the fringe and the rims of glasses.
+        case 6: drawEyebrow(cv, n, 628 - kOriginX, kOriginY - 569); break;
         case 7: drawGlasses(cv, n); break;
         case 8: drawCap(cv, n); break;
     }
