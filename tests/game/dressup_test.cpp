@@ -266,6 +266,14 @@ TEST_F(Dressup, EveryThirdChoiceCheersAndHairHasOneSilentValue) {
     }
 }
 
+TEST_F(Dressup, TheChoiceCountStartsAgainAfterItPasses99) {
+    DressupView* d = open();
+    for (int k = 1; k <= 102; ++k) tapChoice(k % 2 + 1);  // 2, 1, 2, ...: every tap a new choice
+    EXPECT_EQ(d->voiceCount(), 0) << "reset on the 102nd, the first multiple of 3 above 99";
+    for (int k = 1; k <= 3; ++k) tapChoice(k % 2 + 1);
+    EXPECT_EQ(d->voiceCount(), 3);
+}
+
 // --- the cap ---------------------------------------------------------------------------------------
 
 class DressupCap : public Dressup {
