@@ -181,7 +181,8 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
         engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     } else {
         auto mixer = opts_.noSound ? nullptr : std::make_unique<engine::MixerAudioBackend>();
-        if (mixer && mixer->isOpen()) engine::AudioEngine::instance().setBackend(std::move(mixer));
+        soundDevice_ = mixer && mixer->isOpen();
+        if (soundDevice_) engine::AudioEngine::instance().setBackend(std::move(mixer));
         else engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     }
 

@@ -79,6 +79,8 @@ public:
     // Runs a whole script; returns 0 at its end or at quit, 2 with a message for a failed command.
     int play(const ParsedScript& script, std::string& error);
     bool quitRequested() const { return quit_; }
+    // True when the sound engine plays on a sound device (a window run that found one).
+    bool hasSoundDevice() const { return soundDevice_; }
 
     bool writeStats(const std::string& path) const;
     const FrameStats& stats() const { return stats_; }
@@ -93,6 +95,7 @@ private:
     FrameStats stats_;
     bool ok_ = true;
     bool quit_ = false;
+    bool soundDevice_ = false;
 };
 
 }  // namespace host

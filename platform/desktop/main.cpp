@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/Letterbox.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/GLContext.h"
 #include "platform/common/Runner.h"
@@ -52,12 +54,13 @@ int runHeadless(host::Session& s, const host::ParsedScript& script) {
     return rc;
 }
 
-// Window pixels → the drawable's pixels (they differ on high-density screens).
-engine::Vec2 toView(SDL_Window* w, float x, float y) {
-    int ww = 1, wh = 1;
+// Window pixels → the drawable's pixels (they differ on high-density screens) → the picture's
+// pixels between its bars.
+engine::Vec2 toView(SDL_Window* w, const engine::Letterbox& lb, float x, float y) {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(w, &ww, &wh);
-    auto fs = engine::Director::instance().getFrameSize();
-    return {x * fs.width / float(ww), y * fs.height / float(wh)};
+    SDL_GL_GetDrawableSize(w, &dw, &dh);
+    return engine::toPicture(lb, {x * float(dw) / float(ww), y * float(dh) / float(wh)});
 }
 
 // What the person asked of the window.
@@ -79,6 +82,15 @@ int runWindow(host::Session& s, const WindowChoices& choices) {
         SDL_FreeSurface(icon);
     }
     bool fullscreen = choices.fullscreen;
+    // The game was laid out for the window's first shape: later shapes show it whole, between bars.
+    const float aspect = float(gl->drawableWidth()) / float(std::max(1, gl->drawableHeight()));
+    engine::Letterbox lb = engine::fitPicture(gl->drawableWidth(), gl->drawableHeight(), aspect);
+    auto fitToWindow = [&] {
+        lb = engine::fitPicture(gl->drawableWidth(), gl->drawableHeight(), aspect);
+        engine::Vec2 origin = engine::pictureOriginFromBottom(lb, gl->drawableHeight());
+        engine::Director::instance().getRenderer().setFrameOrigin(int(origin.x), int(origin.y));
+        engine::Director::instance().setFrameSize(lb.width, lb.height);
+    };
     if (fullscreen) setFullscreen(win, true);
     auto& dir = engine::Director::instance();
     s.launch();
@@ -98,22 +110,22 @@ int runWindow(host::Session& s, const WindowChoices& choices) {
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                     mouseDown = true;
-                    send(engine::TouchPhase::Began, 0, toView(win, float(e.button.x), float(e.button.y)));
+                    send(engine::TouchPhase::Began, 0, toView(win, lb, float(e.button.x), float(e.button.y)));
                     break;
                 case SDL_MOUSEMOTION:
                     if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
-                        send(engine::TouchPhase::Moved, 0, toView(win, float(e.motion.x), float(e.motion.y)));
+                        send(engine::TouchPhase::Moved, 0, toView(win, lb, float(e.motion.x), float(e.motion.y)));
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (!mouseDown || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                     mouseDown = false;
-                    send(engine::TouchPhase::Ended, 0, toView(win, float(e.button.x), float(e.button.y)));
+                    send(engine::TouchPhase::Ended, 0, toView(win, lb, float(e.button.x), float(e.button.y)));
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
-                    auto fs = dir.getFrameSize();
-                    engine::Vec2 v{e.tfinger.x * fs.width, e.tfinger.y * fs.height};
+                    engine::Vec2 v = engine::toPicture(
+                        lb, {e.tfinger.x * float(gl->drawableWidth()), e.tfinger.y * float(gl->drawableHeight())});
                     if (e.type == SDL_FINGERDOWN) fingers[e.tfinger.fingerId] = nextFinger++;
                     auto it = fingers.find(e.tfinger.fingerId);
                     if (it == fingers.end()) break;
@@ -135,8 +147,13 @@ int runWindow(host::Session& s, const WindowChoices& choices) {
                     break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            dir.setFrameSize(gl->drawableWidth(), gl->drawableHeight());
+                        case SDL_WINDOWEVENT_SIZE_CHANGED: fitToWindow(); break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                            // Paused in the background, nothing draws: show the last picture again.
+                            if (background) {
+                                dir.drawScene();
+                                gl->swap();
+                            }
                             break;
                         case SDL_WINDOWEVENT_FOCUS_LOST:
                         case SDL_WINDOWEVENT_MINIMIZED:
@@ -267,6 +284,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (opts.headless) return runHeadless(session, script);
+    if (!opts.noSound && !session.hasSoundDevice())
+        std::fprintf(stderr, "pennyfield: no sound device could be opened; playing without sound\n");
     WindowChoices choices;
     choices.fullscreen = people.fullscreen.value_or(false);
     choices.kiosk = people.kiosk.value_or(false);
