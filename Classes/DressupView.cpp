@@ -91,16 +91,37 @@ constexpr float kPinchDeadSpread = 0.2f;  // fingers this close (or closer) shri
 
 // --- voices ------------------------------------------------------------------------------------
 
-// Null is the one silent value of its table.
+// Cheering lines by random value; null is the one silent value of its table.
 constexpr const char* kHairAndBrowLines[10] = {
-    "BEAUTIFUL.mp3",      "GOOD JOB .mp3",  "GREAT STYLE .mp3", "HMM THAT'S WONDERFUL .mp3", "I AM LOVING IT .mp3",
-    "I LOVE THAT COLOR .mp3", "IT'S SO LOVELY .mp3", nullptr, "SUPERB.mp3", "THAT'S PRETTY.mp3"};
-constexpr const char* kHandLines[4] = {"GOOD JOB .mp3", "HEY I LIKE THIS 1 .mp3", "HMM THAT'S WONDERFUL .mp3",
-                                       "SUPERB.mp3"};
+    "BEAUTIFUL.mp3",
+    "GOOD JOB .mp3",
+    "GREAT STYLE .mp3",
+    "HMM THAT'S WONDERFUL .mp3",
+    "I AM LOVING IT .mp3",
+    "I LOVE THAT COLOR .mp3",
+    "IT'S SO LOVELY .mp3",
+    nullptr,
+    "SUPERB.mp3",
+    "THAT'S PRETTY.mp3",
+};
+constexpr const char* kHandLines[4] = {
+    "GOOD JOB .mp3",
+    "HEY I LIKE THIS 1 .mp3",
+    "HMM THAT'S WONDERFUL .mp3",
+    "SUPERB.mp3",
+};
 constexpr const char* kClothesLines[10] = {
-    "AHA IT MATCHES SO WELL .mp3", "BEAUTIFUL.mp3",       "GOOD JOB .mp3",       "HEY I LIKE THIS 1 .mp3",
-    "HEY IT FITS ME SO WELL .mp3", "HMM THAT'S WONDERFUL .mp3", "I AM LOVING IT .mp3", "IT'S SO LOVELY .mp3",
-    "SUPERB.mp3",                  "THAT'S PRETTY.mp3"};
+    "AHA IT MATCHES SO WELL .mp3",
+    "BEAUTIFUL.mp3",
+    "GOOD JOB .mp3",
+    "HEY I LIKE THIS 1 .mp3",
+    "HEY IT FITS ME SO WELL .mp3",
+    "HMM THAT'S WONDERFUL .mp3",
+    "I AM LOVING IT .mp3",
+    "IT'S SO LOVELY .mp3",
+    "SUPERB.mp3",
+    "THAT'S PRETTY.mp3",
+};
 
 constexpr const char* kOpeningLine = "TIME TO DRESS UP NOW.mp3";
 constexpr const char* kReadyLine = "HEY I AM READY O GO TO THE FARM NOW .mp3";

@@ -25,9 +25,9 @@ using engine::Vec2;
 std::string worn(int c, int n) { return "dressup_char_item" + std::to_string(c) + "_" + std::to_string(n) + ".png"; }
 
 // The cheering lines of hair and eyebrows (index = random value mod 10; 7 is silent) and of the hand.
-const char* const kHairLines[10] = {"BEAUTIFUL.mp3",          "GOOD JOB .mp3",       "GREAT STYLE .mp3",
+const char* const kHairLines[10] = {"BEAUTIFUL.mp3",       "GOOD JOB .mp3",          "GREAT STYLE .mp3",
                                     "HMM THAT'S WONDERFUL .mp3", "I AM LOVING IT .mp3", "I LOVE THAT COLOR .mp3",
-                                    "IT'S SO LOVELY .mp3",    nullptr,               "SUPERB.mp3",
+                                    "IT'S SO LOVELY .mp3", nullptr,                  "SUPERB.mp3",
                                     "THAT'S PRETTY.mp3"};
 const char* const kHandLines[4] = {"GOOD JOB .mp3", "HEY I LIKE THIS 1 .mp3", "HMM THAT'S WONDERFUL .mp3", "SUPERB.mp3"};
 
