@@ -170,6 +170,17 @@ TEST_F(Dressup, HairDoesNothingAtFirstAndAnotherCategoryRebuildsTheChoices) {
     EXPECT_FLOAT_EQ(d->categoryButton(3)->getScale(), left);
     EXPECT_LT(d->categoryButton(1)->getScale(), 1.0f);
     EXPECT_EQ(d->choiceIcon(10)->getImageFile(), "dressup_panel_hair10.png") << "hair again after another category";
+
+    // A finger resting on a choice while another changes the category: the old choice never fires.
+    wait(1.05);
+    const Vec2 choice = centre(d->choiceButton(1)), shoes = centre(d->categoryButton(3));
+    touch(engine::TouchPhase::Began, {{1, choice.x, choice.y}});
+    touch(engine::TouchPhase::Began, {{2, shoes.x, shoes.y}});
+    touch(engine::TouchPhase::Ended, {{2, shoes.x, shoes.y}});
+    EXPECT_EQ(d->category(), 3);
+    touch(engine::TouchPhase::Ended, {{1, choice.x, choice.y}});
+    EXPECT_EQ(d->part(1)->getTag(), DressupView::kNothingWorn);
+    EXPECT_EQ(d->part(3)->getTag(), 2);
 }
 
 TEST_F(Dressup, EveryCategoryIsWornAndTakenOffAndDonePulsesOnceAllWereUsed) {
