@@ -46,8 +46,6 @@ constexpr FacePart kEyelidR{"SHEEP_VIEW_eye_R_0.png", 37, 73, 60, true};
 
 constexpr Vec2 kBodyPos{570, 440};
 constexpr Vec2 kFacePos{400, 456};
-constexpr int kGroundPictures = 30;
-
 
 // A uniform random number in [0, 1).
 float unit() { return float(double(pennyfield::randomValue()) / 4294967296.0); }
