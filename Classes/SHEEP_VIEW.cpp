@@ -383,6 +383,10 @@ void SHEEP_VIEW::sheepFinished() {
     trimmer_sound_id = 0;
     shaver_->stopAllActions();
     shaver_->runAction(engine::EaseBackInOut::create(engine::MoveTo::create(2.0f, at(kShaverGone))));
+    // It still buzzes as it slides away (its frames went on while it was held).
+    shaver_->runAction(engine::Animate::create(
+        {"SHEEP_VIEW_shaver_1.png", "SHEEP_VIEW_shaver_2.png", "SHEEP_VIEW_shaver_3.png"}, 0.1f, false,
+        engine::kRepeatForever));
     sheep_level_no += 1;
     if (sheep_level_no == 4) sheep_level_no = 1;
     appreciation_state = 5;

@@ -97,7 +97,8 @@ bool complated_screen_sheep::init() {
     label_ = engine::Label::createWithTTF(QelMultiLanguageString("Awesome"), "arial", 50);
     label_->setScale(sx, sy);
     label_->setPosition(at(512, 0));
-    addChild(label_);
+    screen::styleCelebrationTitle(label_);  // plain white vanished into the clouds
+    addChild(label_, 20);
     label_->runAction(engine::Spawn::create(engine::ScaleTo::create(0.5f, s), engine::MoveTo::create(0.5f, at(512, 644))));
 
     for (auto& g : ground_) {
