@@ -6,6 +6,7 @@
 #include "MultiLanguage.h"
 #include "demoClass.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Device.h"
 #include "engine/director/TransitionRadial.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Sprite.h"
@@ -133,6 +134,7 @@ void LanguageSelection::Button_TouchMethod(engine::Ref* sender) {
     isopen_multi_lang = 0;
     demoClass::QELPromotion_ShowMoreButton();
     demoClass::My_LanguageCodeIs(tag);
+    engine::setRequestedLanguageCode("");  // the child's own choice now wins over the start's
     multilang::applyEffectiveLanguage();
     // A second choice while the round fade runs would stack transitions; the menus are parked, and
     // the director takes no touch during a transition anyway.

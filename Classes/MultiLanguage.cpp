@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "GameState.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Device.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
@@ -42,6 +43,7 @@ bool storeChoice(int index) {
 }
 
 int effectiveLanguageId() {
+    if (!engine::requestedLanguageCode().empty()) return languageIdOfCode(engine::requestedLanguageCode());
     if (hasStoredChoice()) return languageIdOfChooserIndex(engine::Settings::shared().getInt(kKeyChoice, 0));
     return deviceLanguageId();
 }
@@ -70,12 +72,21 @@ const engine::PropertyList& stringTable() {
 
 }  // namespace
 
+std::string voiceFolder(int languageId) {
+    if (languageId == kEnglish) return "";  // the base recordings are English
+    for (int id : kChooserLanguage)
+        if (id == languageId) return std::string("voices/") + kLanguageCodes[size_t(id)] + "/";
+    return "";
+}
+
 void applyEffectiveLanguage() {
     LanguageID = effectiveLanguageId();
     loadedTable().table.reset();
+    engine::AudioEngine::instance().setLocalizedFolder(voiceFolder(LanguageID));
 }
 
 int languageReportAtLaunch() {
+    if (!engine::requestedLanguageCode().empty()) return effectiveLanguageId();
     if (hasStoredChoice()) return engine::Settings::shared().getInt(kKeyChoice, 0);
     return deviceLanguageId();
 }

@@ -32,13 +32,19 @@ int deviceLanguageId();
 bool hasStoredChoice();
 // Stores a chooser index as the choice: flag and index in one atomic write of the settings file.
 bool storeChoice(int index);
-// The language the game speaks: the stored choice's id when the child chose a language in the
-// chooser, else the device's. The one place it is worked out.
+// The language the game speaks: the language asked for when the program started, else the stored
+// choice's id when the child chose a language in the chooser, else the device's. The one place it
+// is worked out.
 int effectiveLanguageId();
-// Makes LanguageID the effective language and forgets the loaded string table, so that the next
-// lookup reads it again (at launch and after a choice in the chooser).
+// The folder of the voice pack in a language ("voices/fr/"), "" for English and for languages the
+// chooser does not offer (they hear the English lines).
+std::string voiceFolder(int languageId);
+// Makes LanguageID the effective language, forgets the loaded string table so that the next lookup
+// reads it again, and points the sound engine at that language's voice pack (at launch and after
+// a choice in the chooser).
 void applyEffectiveLanguage();
-// What the host is told at launch: the stored chooser index when there is a choice, else the device id.
+// What the host is told at launch: the id of a language asked for at start, else the stored chooser
+// index when there is a choice, else the device id.
 int languageReportAtLaunch();
 
 }  // namespace multilang

@@ -336,7 +336,7 @@ void level_screen::onTouchesEnded(const TouchSet& touches) {
             backSprite->runAction(JumpTo::create(0.5f, backSprite->getPosition(), 10, 1));
             scheduleOnce(&level_screen::BackTomain, 0.4f);
         }
-        if (languageSprite->getBoundingBox().containsPoint(touchPoint) &&
+        if (!settingsLocked && languageSprite->getBoundingBox().containsPoint(touchPoint) &&
             languageSprite->getNumberOfRunningActions() == 0) {
             audio.playEffect("Other button.mp3");
             languageSprite->runAction(JumpTo::create(0.5f, languageSprite->getPosition(), 10, 1));

@@ -2,6 +2,7 @@
 // headless. Backends only execute; AudioEngine checks names, hands out ids and reports events.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
 
     // Moves the backend's own time on (the recording backend ends one-shots by it).
     virtual void update(float dt) {}
+    // Frees decoded effects that are not sounding, least recently played first, until those kept
+    // take at most `budgetBytes` (after a scene change). Backends that keep nothing do nothing.
+    virtual void releaseUnusedSounds(size_t budgetBytes) {}
+    // Bytes of decoded effects held.
+    virtual size_t soundBytes() const { return 0; }
 };
 
 }  // namespace engine

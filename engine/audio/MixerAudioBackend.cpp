@@ -1,5 +1,8 @@
 #include "engine/audio/MixerAudioBackend.h"
 
+#include <algorithm>
+#include <set>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -77,7 +80,39 @@ void MixerAudioBackend::setMusicVolume(float volume) {
 Mix_Chunk* MixerAudioBackend::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it == chunks_.end()) it = chunks_.emplace(path, Mix_LoadWAV(path.c_str())).first;
+    lastPlayed_[path] = ++useClock_;
     return it->second;
+}
+
+size_t MixerAudioBackend::soundBytes() const {
+    size_t total = 0;
+    for (auto& [path, c] : chunks_)
+        if (c) total += c->alen;
+    return total;
+}
+
+void MixerAudioBackend::releaseUnusedSounds(size_t budgetBytes) {
+    if (!open_) return;
+    // Chunks on a channel now (playing or paused) stay whatever their age.
+    std::set<Mix_Chunk*> sounding;
+    for (int ch = 0; ch < channels_; ++ch)
+        if (Mix_Playing(ch) || Mix_Paused(ch))
+            if (Mix_Chunk* c = Mix_GetChunk(ch)) sounding.insert(c);
+    std::vector<std::pair<uint64_t, std::string>> idle;
+    for (auto& [path, c] : chunks_)
+        if (c && !sounding.count(c)) idle.push_back({lastPlayed_[path], path});
+    std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    size_t kept = 0;
+    for (auto& [use, path] : idle) {
+        Mix_Chunk* c = chunks_[path];
+        if (kept + c->alen <= budgetBytes) {
+            kept += c->alen;
+            continue;
+        }
+        Mix_FreeChunk(c);
+        chunks_.erase(path);
+        lastPlayed_.erase(path);
+    }
 }
 
 bool MixerAudioBackend::sounding(const Voice& v) const {

@@ -42,6 +42,8 @@ public:
     void setEffectsVolume(float volume) override;
     bool preloadEffect(const std::string& path) override;
     std::vector<unsigned> playingEffects() const override;
+    void releaseUnusedSounds(size_t budgetBytes) override;
+    size_t soundBytes() const override;
 
 private:
     // Where an effect went: a channel, and that channel's generation when it started. A channel
@@ -58,6 +60,8 @@ private:
     int channels_ = 0;
     int effectsVolume_ = 128;
     std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: tried and could not decode
+    std::map<std::string, uint64_t> lastPlayed_;  // use clock of each chunk's last play or preload
+    uint64_t useClock_ = 0;
     std::vector<uint32_t> generation_;           // per channel, bumped by every play on it
     std::map<unsigned, Voice> voices_;
     Mix_Music* music_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Transition.h"
@@ -49,6 +50,7 @@ void Director::reset() {
         s->release();
     }
     transitionDone_ = false;
+    sceneLeft_ = false;
     input_.clear();
     touches_->reset();
     ReleasePool::instance().drain();
@@ -156,6 +158,7 @@ void Director::applyPendingScene() {
         touches_->setEnabled(true);
         touches_->reset();
         in->onEnterTransitionDidFinish();
+        sceneLeft_ = true;
     }
     if (!pending_) return;
     Scene* next = pending_;
@@ -173,6 +176,7 @@ void Director::applyPendingScene() {
         old->onExit();
         old->cleanup();
         old->release();
+        sceneLeft_ = true;
     }
     setRunning(next, "none", 0);
 }
@@ -241,8 +245,16 @@ void Director::mainLoop(float dt) {
         actions_->update(dt);
     }
     applyPendingScene();
+    // Pictures decoded in the background reach their textures within the frame's upload budget.
+    textureCache_->update();
     if (drawing_) drawScene();
     ReleasePool::instance().drain();
+    if (sceneLeft_) {
+        // The old scene's nodes are gone now: what nobody holds any more goes, down to the budgets.
+        sceneLeft_ = false;
+        textureCache_->releaseUnused();
+        AudioEngine::instance().releaseUnusedSounds();
+    }
 }
 
 void Director::drawScene() {

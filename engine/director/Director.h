@@ -124,6 +124,7 @@ private:
     Scene* running_ = nullptr;
     Scene* pending_ = nullptr;
     bool transitionDone_ = false;
+    bool sceneLeft_ = false;  // a scene was replaced this frame: caches let go after the drain
     SceneObserver sceneObserver_;
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;

@@ -16,26 +16,31 @@ TransitionRadial* TransitionRadial::create(float duration, Scene* incoming) {
     return t;
 }
 
+bool TransitionRadial::captureOutgoing(Renderer& renderer, const VisitState& state) {
+    Director& director = Director::instance();
+    Size frame = director.getFrameSize();
+    int w = std::max(1, int(frame.width)), h = std::max(1, int(frame.height));
+    if (captured_ && target_ && target_->width() == w && target_->height() == h) return true;
+    // The outgoing scene goes into a picture of the frame's size, shown through the unswept sector.
+    target_ = renderer.createRenderTarget(w, h);
+    if (!target_) return false;
+    renderer.pushTarget(target_.get(), director.getWinSize());
+    renderer.clear({0, 0, 0, 1});
+    out_->visit(renderer, state);
+    renderer.popTarget();
+    captured_ = true;
+    return true;
+}
+
 void TransitionRadial::drawTransition(Renderer& renderer, const VisitState& state, float t) {
     if (in_) in_->visit(renderer, state);
     if (!out_ || t >= 1) return;
-
-    // The outgoing scene goes into a picture of the frame's size, shown through the unswept sector.
-    Director& director = Director::instance();
-    Size win = director.getWinSize();
-    Size frame = director.getFrameSize();
-    int w = std::max(1, int(frame.width)), h = std::max(1, int(frame.height));
-    if (!target_ || target_->width() != w || target_->height() != h) target_ = renderer.createRenderTarget(w, h);
-    if (!target_) {
+    if (!captureOutgoing(renderer, state)) {
         // No render target: cut over half way instead.
         if (t < 0.5f) out_->visit(renderer, state);
         return;
     }
-    renderer.pushTarget(target_.get(), win);
-    renderer.clear({0, 0, 0, 1});
-    out_->visit(renderer, state);
-    renderer.popTarget();
-
+    Size win = Director::instance().getWinSize();
     radialSweepFan({0.5f, 0.5f}, t, 1, ccw_, fan_);
     vertices_.clear();
     indices_.clear();

@@ -1,5 +1,7 @@
 // The round fade: the incoming scene is revealed by a sweep round the screen centre, starting at
-// twelve o'clock, while the part of the outgoing scene not yet swept shows above it.
+// twelve o'clock, while the part of the outgoing scene not yet swept shows above it. The outgoing
+// scene is drawn into a picture once, on the transition's first frame, and only that still picture
+// is swept away, so a frame of the fade costs the incoming scene plus one textured fan.
 #pragma once
 
 #include <memory>
@@ -24,7 +26,11 @@ protected:
     void drawTransition(Renderer& renderer, const VisitState& state, float t) override;
 
 private:
+    // Draws the outgoing scene into target_ (once); false when no render target can be made.
+    bool captureOutgoing(Renderer& renderer, const VisitState& state);
+
     std::shared_ptr<Texture> target_;
+    bool captured_ = false;
     std::vector<Vec2> fan_;
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;

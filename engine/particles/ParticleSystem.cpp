@@ -336,11 +336,11 @@ Vec2 ParticleSystem::getParticlePosition(size_t i) const {
 
 void ParticleSystem::draw(Renderer& renderer, const Affine& world) {
     if (particles_.empty()) return;
-    std::shared_ptr<Texture> texture;
-    if (!config_.texture.empty()) {
-        texture = Director::instance().getTextureCache().addImage(config_.texture);
-        if (!texture) return;  // the cache has logged the missing picture
-    }
+    // Held while the system lives, so the cache keeps the picture across scene changes.
+    if (!config_.texture.empty() && (!texture_ || texture_->name() != config_.texture))
+        texture_ = Director::instance().getTextureCache().addImage(config_.texture);
+    std::shared_ptr<Texture> texture = config_.texture.empty() ? nullptr : texture_;
+    if (!config_.texture.empty() && !texture) return;  // the cache has logged the missing picture
     // Where the birth origins are now, seen from this node.
     Affine toNode;
     if (config_.positionType == ParticleConfig::PositionType::Free) toNode = world.inverted();

@@ -131,6 +131,7 @@ private:
     float emitCounter_ = 0;
     std::vector<Particle> particles_;
     std::vector<Quad> quads_;
+    std::shared_ptr<Texture> texture_;  // the picture of config_.texture, once asked for
     Random random_;
 };
 

@@ -159,12 +159,17 @@ public:
         return t;
     }
 
+    void finish() override {
+        flush();
+        glFinish();
+    }
+
     bool readPixels(Image& out) override {
         flush();
         const Surface& s = currentSurface();
         if (s.discard || s.pixelWidth <= 0 || s.pixelHeight <= 0) return false;
         Image img(s.pixelWidth, s.pixelHeight);
-        glReadPixels(0, 0, s.pixelWidth, s.pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, img.data());
+        glReadPixels(s.originX, s.originY, s.pixelWidth, s.pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, img.data());
         img.flipVertical();  // GL reads the bottom row first
         img.setPremultiplied(true);
         out = std::move(img);
@@ -213,11 +218,51 @@ public:
             logFormat("renderer: cannot restore '%s' from a %dx%d picture", own->name().c_str(), image.width(), image.height());
             return false;
         }
-        Image premultiplied = image;
-        if (!premultiplied.premultiplied()) premultiplied.premultiply();
+        const Image* pixels = &image;
+        Image premultiplied;
+        if (!image.premultiplied()) {
+            premultiplied = image;
+            premultiplied.premultiply();
+            pixels = &premultiplied;
+        }
         flush();
-        own->rebind(upload(premultiplied), 0);
+        own->rebind(upload(*pixels), 0);
         own->lost = false;
+        own->setReady(true);
+        own->rowsUploaded = own->height();
+        return true;
+    }
+
+    std::shared_ptr<Texture> createPendingTexture(int width, int height, const std::string& name) override {
+        if (width <= 0 || height <= 0) {
+            logFormat("renderer: cannot make a %dx%d texture for '%s'", width, height, name.c_str());
+            return nullptr;
+        }
+        if (!sizeFits(width, height, name)) return nullptr;
+        flush();
+        GLuint tex = 0;
+        glGenTextures(1, &tex);
+        bindTexture(tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        setSampling();
+        auto t = std::make_shared<GLTexture>(width, height, tex, false, token());
+        t->setName(name);
+        t->setReady(false);
+        return t;
+    }
+
+    bool uploadRows(Texture& texture, const Image& image, int firstRow, int rowCount) override {
+        auto* own = dynamic_cast<BackendTexture*>(&texture);
+        if (!own || !own->madeWith(token().get()) || own->lost || own->isRenderTarget()) return false;
+        if (image.width() != own->width() || image.height() != own->height() || !image.premultiplied() ||
+            firstRow != own->rowsUploaded || rowCount <= 0 || firstRow + rowCount > own->height())
+            return false;
+        flush();
+        bindTexture(own->handle());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, image.width(), rowCount, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image.data() + size_t(firstRow) * size_t(image.width()) * 4);
+        own->rowsUploaded += rowCount;
+        if (own->rowsUploaded == own->height()) own->setReady(true);
         return true;
     }
 
@@ -230,7 +275,9 @@ protected:
             glBindFramebuffer(GL_FRAMEBUFFER, fbo);
             boundFbo_ = fbo;
         }
-        glViewport(0, 0, s.pixelWidth, s.pixelHeight);
+        glViewport(s.originX, s.originY, s.pixelWidth, s.pixelHeight);
+        originX_ = s.originX;
+        originY_ = s.originY;
         if (s.design.width > 0 && s.design.height > 0)
             glUniform4f(projLoc_, 2.0f / s.design.width, 2.0f / s.design.height, -1.0f, -1.0f);
     }
@@ -329,7 +376,7 @@ private:
         }
         if (!scissorOn_) glEnable(GL_SCISSOR_TEST);
         scissorOn_ = true;
-        glScissor(r->x, r->y, r->w, r->h);
+        glScissor(originX_ + r->x, originY_ + r->y, r->w, r->h);
     }
     void resetCache() {
         // Unknown values force the first use to set them.
@@ -347,6 +394,7 @@ private:
     GLuint boundTexture_ = 0xffffffff;
     GLuint boundFbo_ = 0;
     bool scissorOn_ = false;
+    int originX_ = 0, originY_ = 0;  // of the surface bound last
     bool warnedBlend_ = false;
 };
 

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -17,27 +19,138 @@ Image::Image(int w, int h) {
     pixels_.assign(size_t(w) * size_t(h) * 4, 0);
 }
 
-Image Image::load(const std::string& path) {
+namespace {
+
+// Reads a PNG with libpng straight into the image's own buffer as RGBA8 (one copy of the pixels).
+// `rows` belongs to the caller so that nothing this frame changes after setjmp outlives a longjmp.
+bool decodePng(std::FILE* file, Image& img, std::vector<png_bytep>& rows, bool& premultiplied, std::string& error) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        if (error.empty()) error = "corrupt PNG data";
+        return false;
+    }
+    png_set_error_fn(png, &error, [](png_structp p, png_const_charp msg) {
+        *static_cast<std::string*>(png_get_error_ptr(p)) = msg;
+        png_longjmp(p, 1);
+    }, [](png_structp, png_const_charp) {});
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = "unsupported size " + std::to_string(w) + "x" + std::to_string(h);
+        return false;
+    }
+    premultiplied = false;
+    png_textp text = nullptr;
+    int texts = 0;
+    if (png_get_text(png, info, &text, &texts) > 0)
+        for (int i = 0; i < texts; ++i)
+            if (std::strcmp(text[i].key, Image::kPremultipliedKey) == 0 && text[i].text &&
+                std::strcmp(text[i].text, "yes") == 0)
+                premultiplied = true;
+    // Whatever is stored, it arrives as 8-bit RGBA.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(w) * 4) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = "unsupported pixel format";
+        return false;
+    }
+    img = Image(int(w), int(h));
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = img.data() + size_t(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+Image decodeWithSdl(const std::string& path, std::string& error) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        logFormat("image: cannot load '%s': %s", path.c_str(), IMG_GetError());
+        error = IMG_GetError();
         return {};
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
-        logFormat("image: cannot decode '%s': %s", path.c_str(), SDL_GetError());
+        error = SDL_GetError();
         if (rgba) SDL_FreeSurface(rgba);
         return {};
     }
     Image img(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    const size_t row = size_t(img.width_) * 4;
-    for (int y = 0; y < img.height_; ++y) std::memcpy(img.pixels_.data() + row * y, src + size_t(rgba->pitch) * y, row);
+    const size_t row = size_t(img.width()) * 4;
+    for (int y = 0; y < img.height(); ++y) std::memcpy(img.data() + row * y, src + size_t(rgba->pitch) * y, row);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return img;
+}
+
+bool hasPngSignature(std::FILE* f) {
+    png_byte sig[8] = {};
+    bool png = std::fread(sig, 1, 8, f) == 8 && png_sig_cmp(sig, 0, 8) == 0;
+    std::rewind(f);
+    return png;
+}
+
+}  // namespace
+
+Image Image::decode(const std::string& path, std::string& error) {
+    error.clear();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = "cannot open the file";
+        return {};
+    }
+    if (!hasPngSignature(f)) {
+        std::fclose(f);
+        return decodeWithSdl(path, error);
+    }
+    Image img;
+    bool premultiplied = false;
+    std::vector<png_bytep> rows;
+    bool ok = decodePng(f, img, rows, premultiplied, error);
+    std::fclose(f);
+    if (!ok) return {};
+    img.premultiplied_ = premultiplied;
+    return img;
+}
+
+Image Image::load(const std::string& path) {
+    std::string error;
+    Image img = decode(path, error);
+    if (!img.isValid()) logFormat("image: cannot load '%s': %s", path.c_str(), error.c_str());
+    return img;
+}
+
+bool Image::readPngSize(const std::string& path, int& width, int& height) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    // Signature, then the IHDR chunk: length, "IHDR", width, height (big-endian).
+    unsigned char head[24] = {};
+    bool ok = std::fread(head, 1, sizeof head, f) == sizeof head;
+    std::fclose(f);
+    if (!ok || png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [](const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; };
+    uint32_t w = be32(head + 16), h = be32(head + 20);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    width = int(w);
+    height = int(h);
+    return true;
 }
 
 bool Image::savePNG(const std::string& path, bool withAlpha) const {

@@ -1,5 +1,7 @@
 // A decoded RGBA8 picture in memory: loading PNG files, saving PNG with or without alpha.
 // Rows run top to bottom. A failed load returns an empty image and logs one line naming the file.
+// PNGs that the asset generator wrote premultiplied carry a text chunk saying so (kPremultipliedKey);
+// they load straight into the buffer the upload takes, with no pass over the pixels.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +15,16 @@ public:
     Image() = default;
     Image(int w, int h);  // transparent black
 
+    // The text chunk key (value "yes") of a PNG whose colour is already multiplied by its alpha.
+    static constexpr const char* kPremultipliedKey = "premultiplied";
+
     // Loads a PNG (or any format SDL2_image reads). Empty image and one log line on failure.
     static Image load(const std::string& path);
+    // Like load, without logging: on failure the image is empty and `error` says why (for threads
+    // that must not log).
+    static Image decode(const std::string& path, std::string& error);
+    // The pixel size of a PNG from its header, without decoding. False when it is not a readable PNG.
+    static bool readPngSize(const std::string& path, int& width, int& height);
     // Writes a PNG; withAlpha false writes RGB (alpha dropped: premultiplied pixels then show as over
     // black). Premultiplied pixels are written straight with alpha. False and one log line on failure.
     bool savePNG(const std::string& path, bool withAlpha) const;

@@ -25,6 +25,25 @@ public:
         t->setName(name);
         return t;
     }
+    std::shared_ptr<Texture> createPendingTexture(int width, int height, const std::string& name) override {
+        if (width <= 0 || height <= 0) {
+            logFormat("renderer: cannot make a %dx%d texture for '%s'", width, height, name.c_str());
+            return nullptr;
+        }
+        auto t = std::make_shared<NullTexture>(width, height, 0, false, token());
+        t->setName(name);
+        t->setReady(false);
+        return t;
+    }
+    bool uploadRows(Texture& texture, const Image& image, int firstRow, int rowCount) override {
+        auto* own = dynamic_cast<BackendTexture*>(&texture);
+        if (!own || !own->madeWith(token().get()) || firstRow != own->rowsUploaded || rowCount <= 0 ||
+            firstRow + rowCount > own->height())
+            return false;
+        own->rowsUploaded += rowCount;
+        if (own->rowsUploaded == own->height()) own->setReady(true);
+        return true;
+    }
     std::shared_ptr<Texture> createRenderTarget(int width, int height) override {
         if (width <= 0 || height <= 0) {
             logFormat("renderer: cannot make a %dx%d render target", width, height);

@@ -16,6 +16,7 @@ namespace engine {
 struct RenderStats {
     uint32_t drawCalls = 0;      // draw calls issued in the last frame
     uint32_t quads = 0;          // quads submitted in the last frame
+    uint32_t culled = 0;         // sprites not submitted in the last frame (wholly outside the view)
     size_t textureBytes = 0;     // bytes held by live textures of this renderer
 };
 
@@ -25,6 +26,12 @@ public:
 
     // Makes a texture from a decoded picture (premultiplied on upload if it is not). Null on failure.
     virtual std::shared_ptr<Texture> createTexture(const Image& image, const std::string& name) = 0;
+    // Makes a texture of that size whose pixels come later, a band of rows at a time, through
+    // uploadRows (a picture still being decoded); it draws nothing until its last row is there.
+    virtual std::shared_ptr<Texture> createPendingTexture(int width, int height, const std::string& name) = 0;
+    // Uploads rows [firstRow, firstRow + rowCount) of `image` (the texture's size, premultiplied)
+    // into a pending texture; the texture is ready once every row has arrived in order.
+    virtual bool uploadRows(Texture& texture, const Image& image, int firstRow, int rowCount) = 0;
     // Makes a texture that can be drawn into, cleared to transparent. Null on failure.
     virtual std::shared_ptr<Texture> createRenderTarget(int width, int height) = 0;
 
@@ -32,6 +39,12 @@ public:
     // stretched over it (exact fit), cleared to `clear`. Begun while a render target is pushed (a
     // screenshot of a whole frame), it clears and draws into that target until the matching endFrame.
     virtual void beginFrame(int viewportWidth, int viewportHeight, const Size& design, const Color4F& clear) = 0;
+    // Where the frame's viewport starts in the window's framebuffer, in pixels from its bottom left
+    // ((0, 0) at first): a window that keeps the picture's shape draws it between bars.
+    virtual void setFrameOrigin(int x, int y) {
+        (void)x;
+        (void)y;
+    }
     // Flushes what is batched; the frame's stats are complete after this.
     virtual void endFrame() = 0;
 
@@ -48,6 +61,10 @@ public:
     virtual void drawTriangles(const Texture* texture, const Vertex* vertices, size_t vertexCount,
                                const uint16_t* indices, size_t indexCount, const BlendFunc& blend) = 0;
 
+    // The part of the current design space that reaches pixels (the target's area within its clip):
+    // nodes whose quads lie wholly outside it need not submit them.
+    virtual Rect visibleArea() const = 0;
+
     // Restricts drawing to a rectangle in the current design space, intersected with the current clip.
     virtual void pushClip(const Rect& rect) = 0;
     virtual void popClip() = 0;
@@ -57,6 +74,9 @@ public:
     // Reads the current target (or the frame) into an image, top row first, premultiplied RGBA.
     // False when the backend has no pixels (null renderer).
     virtual bool readPixels(Image& out) = 0;
+    // Waits until everything submitted so far is drawn (a headless frame loop calls it each frame, so
+    // the driver's queue cannot grow without bound).
+    virtual void finish() { flush(); }
 
     // Rebuilds shaders and cached GL state after the host re-created its drawing surface. Textures
     // that survived keep drawing; render targets lost with an old context come back blank; pictures
@@ -68,6 +88,8 @@ public:
     virtual bool restoreTexture(Texture& texture, const Image& image) { return false; }
 
     virtual RenderStats stats() const = 0;
+    // A node counts a quad it left out because nothing of it would show.
+    virtual void countCulled() = 0;
     // True for backends that really draw (pixel tests skip otherwise).
     virtual bool drawsPixels() const = 0;
 };

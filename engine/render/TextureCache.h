@@ -1,43 +1,122 @@
-// Loads pictures by asset name once and shares them; can drop every texture no sprite holds.
-// A missing or undecodable file gives a null texture and logs one line naming it (once per name).
+// Loads pictures by asset name once and shares them. Pictures packed on atlas pages (listed in
+// "atlas/pages.txt") come back as frames of their page, still known by their own name. After a
+// scene change the pictures no live node holds are let go down to a byte budget, least recently
+// used first. With background loading on, a picture's texture is handed out at once with its size
+// and fills in when the loader thread has decoded it (uploads are spread over frames).
+// A missing or undecodable file draws nothing and logs one line naming it (once per name).
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
+namespace render_internal {
+class ImageLoader;
+}
+
 class TextureCache {
 public:
-    explicit TextureCache(Renderer* renderer) : renderer_(renderer) {}
+    // The list of atlas pages the asset generator writes: one ".atlas" file name a line.
+    static constexpr const char* kPageList = "atlas/pages.txt";
+    // Bytes of pictures kept for later although no node holds them (the map, between two visits).
+    static constexpr size_t kDefaultUnusedBudget = 48u << 20;
+    // Bytes of pixels uploaded per frame while pictures load in the background.
+    static constexpr size_t kDefaultUploadBudget = 4u << 20;
 
-    // The texture of an asset file, loading it on first use. Null when missing.
+    explicit TextureCache(Renderer* renderer);
+    ~TextureCache();
+
+    // The texture of an asset file (a frame of its atlas page when a page holds it), loading it on
+    // first use. Null when missing.
     std::shared_ptr<Texture> addImage(const std::string& file);
     // A texture made from a picture in memory, cached under `key`.
     std::shared_ptr<Texture> addImage(const Image& image, const std::string& key);
     // The cached texture or null, without loading.
-    std::shared_ptr<Texture> getTexture(const std::string& file) const;
+    std::shared_ptr<Texture> getTexture(const std::string& file);
     // Drops every texture nobody else holds.
     void removeUnusedTextures();
+    // Drops textures nobody else holds, least recently used first, until those left unheld fit in
+    // the budget. Pictures still loading that nobody holds are abandoned. Called after a scene change.
+    void releaseUnused();
+    void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
+    size_t unusedBudget() const { return unusedBudget_; }
+
+    // Background loading: files are decoded on a loader thread and uploaded over the next frames.
+    // Off (the default), a picture is decoded and uploaded when it is asked for.
+    void setBackgroundLoading(bool on);
+    bool backgroundLoading() const { return background_; }
+    void setUploadBudget(size_t bytesPerFrame) { uploadBudget_ = bytesPerFrame; }
+    // Once a frame: takes what the loader has decoded and uploads up to the budget.
+    void update();
+    // Waits for the loader and uploads everything it was asked for (screenshots, tests).
+    void finishLoading();
+    // Brings one texture's pixels in now (decoding it here if the loader has not started on it):
+    // for drawing outside the frame, into a render texture, what has just been built.
+    void makeReady(const Texture* texture);
+    // Pictures asked for whose pixels are not uploaded yet.
+    size_t loadingCount() const;
+
     // After the drawing context was lost: reloads every lost picture from its file into the same
     // texture, so the sprites that hold it draw again. Returns how many could not be restored.
     size_t restoreLostTextures();
     void removeAll();
-    size_t textureCount() const { return textures_.size(); }
+    size_t textureCount() const { return entries_.size(); }
+    // Bytes of texture memory of the cached textures (atlas pages count once).
     size_t bytes() const;
     // Switches the backend (textures are dropped: they belong to the old one).
     void setRenderer(Renderer* renderer);
     Renderer* renderer() const { return renderer_; }
 
+    // Where a picture lives on an atlas page, when one holds it.
+    struct Placement {
+        std::string page;  // the page image file
+        Rect rect;         // page pixels, origin top left
+    };
+    const Placement* findPlacement(const std::string& name);
+
 private:
+    struct Entry {
+        std::shared_ptr<Texture> texture;
+        uint64_t lastUse = 0;
+        uint64_t job = 0;     // loader job while decoding
+        Image decoded;        // decoded, waiting for its upload
+        int rowsLeft = 0;     // rows of `decoded` not uploaded yet
+        bool failed = false;  // the file turned out unreadable: draws nothing
+    };
+    std::shared_ptr<Texture> loadFile(const std::string& file);
+    std::shared_ptr<Texture> frameOf(const std::string& name, const Placement& at);
+    void loadPageList();
+    void forget(const std::string& key, Entry& e);
+    void collectLoaded();
+    // Takes a decoded result into its entry (false and one log line when it failed).
+    bool accept(const std::string& key, Entry& e, Image image, const std::string& error);
+    void uploadAll(Entry& e);
+    void releaseDownTo(size_t budget);
+
     Renderer* renderer_;
-    std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, std::weak_ptr<Texture>> frames_;   // frames handed out, by picture
+    std::unordered_map<std::string, std::weak_ptr<Texture>> orphans_;  // dropped by removeAll, still held
     std::unordered_map<std::string, Image> memoryImages_;  // pictures made in memory, kept to restore them
     std::unordered_set<std::string> missing_;
+    std::unordered_map<std::string, Placement> placements_;
+    std::vector<std::string> pageListPaths_;  // the search paths the page list was read under
+    bool pageListRead_ = false;
+    std::unordered_map<uint64_t, std::string> jobs_;  // loader job → entry
+    std::deque<std::string> uploads_;                  // decoded entries, in arrival order
+    std::unique_ptr<render_internal::ImageLoader> loader_;
+    bool background_ = false;
+    size_t unusedBudget_ = kDefaultUnusedBudget;
+    size_t uploadBudget_ = kDefaultUploadBudget;
+    uint64_t useClock_ = 0;
 };
 
 }  // namespace engine

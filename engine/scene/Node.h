@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Texture;
+
 class Action;
 class Renderer;
 class Scene;
@@ -197,6 +199,8 @@ public:
     virtual void visit(Renderer& renderer, const VisitState& state);
     // Draws this node only, with its world transform.
     virtual void draw(Renderer& renderer, const Affine& worldTransform) {}
+    // The picture this node draws from, if any (so a render texture can have it loaded first).
+    virtual const Texture* drawnTexture() const { return nullptr; }
     // Opacity and colour after cascading, valid during draw().
     uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
     const Color3B& getDisplayedColor() const { return displayedColor_; }

@@ -69,8 +69,18 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     if (wrap) end();
 }
 
+namespace {
+// Drawn outside the frame, a subtree shows only pictures that are there: the ones still loading
+// are brought in now.
+void loadPicturesOf(Node* node, TextureCache& cache) {
+    if (const Texture* t = node->drawnTexture(); t && !t->isReady()) cache.makeReady(t);
+    for (Node* child : node->getChildren()) loadPicturesOf(child, cache);
+}
+}  // namespace
+
 void RenderTexture::drawNode(Node* node) {
     if (!node) return;
+    loadPicturesOf(node, Director::instance().getTextureCache());
     bool wrap = !drawingWith_;
     if (wrap) begin();
     if (drawingWith_) node->visit(*drawingWith_, VisitState{});

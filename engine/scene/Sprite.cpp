@@ -1,5 +1,7 @@
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
+
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 
@@ -99,6 +101,14 @@ Quad Sprite::makeQuad(const Affine& world) const {
 void Sprite::draw(Renderer& renderer, const Affine& world) {
     if (!texture_ || getDisplayedOpacity() == 0) return;
     Quad q = makeQuad(world);
+    // Wholly outside what the target shows: nothing of it would reach a pixel.
+    Rect view = renderer.visibleArea();
+    float x0 = std::min({q.bl.x, q.br.x, q.tl.x, q.tr.x}), x1 = std::max({q.bl.x, q.br.x, q.tl.x, q.tr.x});
+    float y0 = std::min({q.bl.y, q.br.y, q.tl.y, q.tr.y}), y1 = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+    if (x1 < view.getMinX() || x0 > view.getMaxX() || y1 < view.getMinY() || y0 > view.getMaxY()) {
+        renderer.countCulled();
+        return;
+    }
     renderer.drawQuads(texture_.get(), &q, 1, blend_);
 }
 

@@ -46,6 +46,7 @@ public:
     const BlendFunc& getBlendFunc() const { return blend_; }
 
     void draw(Renderer& renderer, const Affine& world) override;
+    const Texture* drawnTexture() const override { return texture_.get(); }
     void describe(NodeInfo& info) const override { info.image = file_; }
     // The quad this sprite draws with a given world transform (render textures and tests use it).
     Quad makeQuad(const Affine& world) const;

@@ -85,6 +85,8 @@ void SkeletonAnimation::init(std::shared_ptr<const SkeletonData> data, const std
         }
         slots_.resize(data_->slots.size());
         setToSetupPose();
+        // The page is asked for now, not at the first draw, so it loads while the scene is built.
+        page_ = Director::instance().getTextureCache().addImage(data_->pageImage);
     }
     scheduleUpdate();
 }
@@ -359,8 +361,8 @@ Color4F SkeletonAnimation::getSlotColor(const std::string& slot) const {
 
 void SkeletonAnimation::draw(Renderer& renderer, const Affine& world) {
     if (!data_ || slots_.empty()) return;
-    std::shared_ptr<Texture> page = Director::instance().getTextureCache().addImage(data_->pageImage);
-    if (!page) return;  // the cache has logged the missing page
+    if (!page_) return;  // the cache has logged the missing page
+    const Texture* page = page_.get();
     vertices_.clear();
     indices_.clear();
     float nodeAlpha = getDisplayedOpacity() / 255.0f;
@@ -394,7 +396,7 @@ void SkeletonAnimation::draw(Renderer& renderer, const Affine& world) {
         for (uint16_t k : idx) indices_.push_back(uint16_t(base + k));
     }
     if (!indices_.empty())
-        renderer.drawTriangles(page.get(), vertices_.data(), vertices_.size(), indices_.data(), indices_.size(),
+        renderer.drawTriangles(page, vertices_.data(), vertices_.size(), indices_.data(), indices_.size(),
                                BlendFunc::premultiplied());
 }
 

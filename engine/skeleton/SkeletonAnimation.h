@@ -130,6 +130,7 @@ public:
         info.file = file_;
         info.anim = getCurrentAnimationName(0);
     }
+    const Texture* drawnTexture() const override { return page_.get(); }
 
 private:
     struct Slot {
@@ -155,6 +156,7 @@ private:
     void fireEvents();
 
     std::shared_ptr<const SkeletonData> data_;
+    std::shared_ptr<Texture> page_;  // held while the node lives, so the cache keeps it
     std::string file_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;

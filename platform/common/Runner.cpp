@@ -94,10 +94,11 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
 }
 
 std::string environmentLanguage() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
         if (!v || !*v) continue;
         std::string s = v;
+        if (std::string(var) == "LANGUAGE") s = s.substr(0, s.find(':'));  // a list, most wanted first
         if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) continue;
         if (s.size() >= 2 && std::isalpha((unsigned char)s[0]) && std::isalpha((unsigned char)s[1]))
             return std::string{char(std::tolower((unsigned char)s[0])), char(std::tolower((unsigned char)s[1]))};
@@ -142,6 +143,7 @@ nlohmann::json FrameStats::toJson() const {
     return {{"frames", updateMs.size()},
             {"update_ms", summary(updateMs)},
             {"render_ms", summary(renderMs)},
+            {"raster_ms", summary(rasterMs)},
             {"draw_calls", {{"mean", drawCalls.empty() ? 0.0 : dcSum / double(drawCalls.size())}, {"max", dcMax}}},
             {"texture_bytes", dir.getTextureCache().bytes()},
             {"peak_resident_kb", peakResidentKb()}};
@@ -167,6 +169,7 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
 
     engine::Settings::shared().open(engine::FileUtils::instance().writablePath() + engine::Settings::kFileName);
     engine::setDeviceLanguageCode(opts_.lang.empty() ? environmentLanguage() : opts_.lang);
+    engine::setRequestedLanguageCode(opts_.langWins ? opts_.lang : "");
     engine::globalRandom().seed(opts_.seed ? *opts_.seed
                                            : opts_.headless ? 1u
                                                             : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -177,8 +180,9 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
         engine::setCurrentClock(clock_.get());
         engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     } else {
-        auto mixer = std::make_unique<engine::MixerAudioBackend>();
-        if (mixer->isOpen()) engine::AudioEngine::instance().setBackend(std::move(mixer));
+        auto mixer = opts_.noSound ? nullptr : std::make_unique<engine::MixerAudioBackend>();
+        soundDevice_ = mixer && mixer->isOpen();
+        if (soundDevice_) engine::AudioEngine::instance().setBackend(std::move(mixer));
         else engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     }
 
@@ -196,7 +200,11 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
         }
     }
     auto& dir = Director::instance();
-    if (renderer) dir.setRenderer(std::move(renderer));
+    if (renderer) {
+        dir.setRenderer(std::move(renderer));
+        // Pictures decode on the loader thread, so a screen switch never waits for them.
+        dir.getTextureCache().setBackgroundLoading(true);
+    }
     dir.setFrameSize(fw, fh);
 }
 
@@ -206,10 +214,13 @@ Session::~Session() {
     setHost(nullptr);
     engine::AudioEngine::instance().stopAllEffects();
     engine::AudioEngine::instance().stopBackgroundMusic();
+    engine::AudioEngine::instance().setLocalizedFolder("");
+    engine::setRequestedLanguageCode("");
     if (clock_) engine::setCurrentClock(nullptr);
 }
 
 void Session::launch() {
+    app_->setRunPreferences(opts_.run);
     engine::Size s = Director::instance().getFrameSize();
     app_->surfaceCreated(int(s.width), int(s.height));
 }
@@ -226,10 +237,15 @@ void Session::frame(float dt) {
     bool draw = !opts_.noRender && dir.isAnimating() && ok_;
     if (draw) dir.drawScene();
     auto t2 = clk::now();
+    // Without a swap nothing waits for the rasteriser: finish each frame so its work cannot pile up.
+    if (draw && opts_.headless) dir.getRenderer().finish();
+    auto t3 = clk::now();
     if (draw && gl_ && !opts_.headless) gl_->swap();
-    stats_.updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    auto ms = [](clk::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    stats_.updateMs.push_back(ms(t1 - t0));
     if (draw) {
-        stats_.renderMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        stats_.renderMs.push_back(ms(t2 - t1));
+        stats_.rasterMs.push_back(ms(t3 - t2));
         stats_.drawCalls.push_back(dir.getRenderer().stats().drawCalls);
     }
 }
@@ -252,6 +268,8 @@ bool Session::screenshot(const std::string& path) {
         engine::logFormat("screenshot %s: nothing is drawn with --no-render", path.c_str());
         return false;
     }
+    // A picture shows in a screenshot whether or not the loader had finished with it.
+    dir.getTextureCache().finishLoading();
     dir.drawScene();
     engine::Image img;
     if (!dir.getRenderer().readPixels(img)) {

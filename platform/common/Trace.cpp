@@ -79,6 +79,7 @@ void Trace::hook() {
             j = {{"ev", "sound"}, {"op", e.op}};
             if (e.op == "play") {
                 j["file"] = e.file;
+                j["path"] = e.path;
                 j["id"] = e.id;
                 j["loop"] = e.loop;
             } else if (e.op == "stop") {

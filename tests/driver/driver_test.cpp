@@ -224,7 +224,7 @@ TEST_F(DriverTest, BinaryExitsTwoForBadOptionsAndScriptLines) {
     // Each fails with status 2 and says what: a folder as the script, a size that would wrap, and
     // a trace or statistics file that cannot be written.
     std::ofstream(dir / "short.txt") << "wait 0.1\n";
-    std::string base = "--headless --no-render --writable " + (dir / "w").string() + " ";
+    std::string base = "--headless --no-render --assets " + std::string(PF_ASSETS_DIR) + " --writable " + (dir / "w").string() + " ";
     std::string script = " --script " + (dir / "short.txt").string();
     const std::pair<std::string, std::string> cases[] = {
         {base + "--script " + dir.string(), dir.string()},

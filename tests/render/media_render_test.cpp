@@ -131,11 +131,14 @@ TEST_F(MediaRender, ScrollViewClipsItsContentToTheWindow) {
 }
 
 TEST_F(MediaRender, RadialTransitionSweepsClockwiseFromTwelve) {
-    scene_->addChild(solid(100, 100, kRed, 50, 50));
+    Sprite* old = solid(100, 100, kRed, 50, 50);
+    scene_->addChild(old);
     auto* next = Scene::create();
     next->addChild(solid(100, 100, kBlue, 50, 50));
     Director::instance().replaceScene(TransitionRadial::create(1.0f, next));
     drawFrame(0);
+    // The outgoing scene was captured on the first frame: what it does afterwards is not drawn.
+    old->setVisible(false);
     Image img;
     for (int i = 0; i < 30; ++i) img = drawFrame();  // half way
     ASSERT_TRUE(Director::instance().isInTransition());

@@ -24,6 +24,8 @@
 #include <cairo.h>
 
 #include "Recipe.h"
+#include "pack/Pages.h"
+#include "pack/Png.h"
 
 extern char** environ;
 
@@ -109,7 +111,7 @@ bool makeContactSheet(const std::string& outDir) {
     for (auto& e : fs::recursive_directory_iterator(outDir)) {
         if (!e.is_regular_file() || e.path().extension() != ".png") continue;
         std::string rel = fs::relative(e.path(), outDir).string();
-        if (rel == "contact-sheet.png" || rel.rfind(".hashes", 0) == 0) continue;
+        if (rel == "contact-sheet.png" || rel.rfind(".hashes", 0) == 0 || rel.rfind("atlas/", 0) == 0) continue;
         files.push_back(rel);
     }
     std::sort(files.begin(), files.end());
@@ -130,7 +132,7 @@ bool makeContactSheet(const std::string& outDir) {
                 cairo_rectangle(cr, x + cx, y + cy, 16, 16);
                 cairo_fill(cr);
             }
-        cairo_surface_t* img = cairo_image_surface_create_from_png((outDir + "/" + files[i]).c_str());
+        cairo_surface_t* img = loadPngSurface(outDir + "/" + files[i]);
         if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {
             int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
             double k = std::min(1.0, std::min(double(cell - 8) / w, double(cell - 8) / h));
@@ -216,6 +218,7 @@ int main(int argc, char** argv) {
         std::string hash;
     };
     std::vector<Job> work;
+    std::vector<PageGroup> groups;  // the pictures of each file under pictures/, for the atlas pages
     std::unordered_set<std::string> seen;
     size_t total = 0;
     // Pictures also change when the shared drawing kit does.
@@ -224,6 +227,9 @@ int main(int argc, char** argv) {
         std::string srcText = readAll(reg.source);
         std::vector<Recipe> recipes;
         reg.provider(recipes);
+        fs::path src(reg.source);
+        PageGroup* group = nullptr;
+        if (src.parent_path().filename() == "pictures") group = &groups.emplace_back(PageGroup{src.stem().string(), {}});
         for (auto& r : recipes) {
             ++total;
             if (!seen.insert(r.file).second) {
@@ -231,9 +237,10 @@ int main(int argc, char** argv) {
                 return 1;
             }
             if (list) { std::printf("%s\n", r.file.c_str()); continue; }
-            if (!only.empty() && r.file.find(only) == std::string::npos) continue;
             std::string hash = hex(fnv1a(r.key, fnv1a(srcText)));
             if (r.width > 0) hash = hex(fnv1a(kitText, fnv1a(hash)));
+            if (group && fitsOnPage(r.width, r.height)) group->pictures.push_back({r.file, r.width, r.height, hash});
+            if (!only.empty() && r.file.find(only) == std::string::npos) continue;
             std::string hashFile = g_out + "/.hashes/" + hex(fnv1a(r.file));
             if (!force && fs::exists(g_out + "/" + r.file) && readAll(hashFile) == hash) continue;
             work.push_back({std::move(r), hash});
@@ -268,6 +275,8 @@ int main(int argc, char** argv) {
     std::vector<std::thread> threads;
     for (int t = 0; t < jobs; ++t) threads.emplace_back(worker);
     for (auto& t : threads) t.join();
+    // The pages are made from the pictures on disk, so after them, and only from a complete set.
+    if (!failed && !makePages(g_out, std::move(groups), jobs, force)) ++failed;
     if (only.empty() && (!work.empty() || !fs::exists(g_out + "/contact-sheet.png")))
         if (!makeContactSheet(g_out)) ++failed;
     std::printf("assetgen: %zu recipes, %zu made, %d failed\n", total, work.size(), failed.load());

@@ -53,6 +53,7 @@ void BatchRenderer::beginFrame(int viewportWidth, int viewportHeight, const Size
     frame.clips.clear();
     drawCalls_ = 0;
     quads_ = 0;
+    culled_ = 0;
     bindSurface(frame);
     clearSurface(clearColor);
 }
@@ -127,11 +128,12 @@ const BackendTexture* BatchRenderer::ownTexture(const Texture* texture) {
 bool BatchRenderer::prepare(const Texture* texture, const BlendFunc& blend, size_t vertexCount,
                             const BackendTexture** own) {
     if (currentSurface().discard || vertexCount == 0 || vertexCount > kMaxBatchVertices) return false;
+    if (texture) texture = texture->page();
     if (texture && texture == batchTexture_) {
         *own = batchTexture_;
     } else if (texture) {
         *own = ownTexture(texture);
-        if (!*own || (*own)->lost) return false;
+        if (!*own || (*own)->lost || !(*own)->isReady()) return false;
         // Drawing a render target into itself reads and writes the same pixels.
         if (*own == currentSurface().target) {
             logFormat("renderer: render target '%s' drawn into itself; skipped", texture->name().c_str());
@@ -146,14 +148,26 @@ bool BatchRenderer::prepare(const Texture* texture, const BlendFunc& blend, size
     return true;
 }
 
+void BatchRenderer::mapOntoPage(const Texture* texture, size_t from) {
+    if (!texture || texture->page() == texture) return;
+    Texture::UVMap m = texture->uvMap();
+    for (size_t i = from; i < vertices_.size(); ++i) {
+        vertices_[i].u = m.u0 + vertices_[i].u * m.du;
+        vertices_[i].v = m.v0 + vertices_[i].v * m.dv;
+    }
+}
+
 void BatchRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t count, const BlendFunc& blend) {
     const BackendTexture* own = nullptr;
     if (!quads || !prepare(texture, blend, std::min(count, kMaxBatchVertices / 4) * 4, &own)) return;
+    size_t from = vertices_.size();
     for (size_t i = 0; i < count; ++i) {
         if (vertices_.size() + 4 > kMaxBatchVertices) {
+            mapOntoPage(texture, from);
             flush();
             batchTexture_ = own;
             batchBlend_ = blend;
+            from = 0;
         }
         auto base = uint16_t(vertices_.size());
         const Quad& q = quads[i];
@@ -161,6 +175,7 @@ void BatchRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t 
         indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 1),
                                          uint16_t(base + 3), uint16_t(base + 2)});
     }
+    mapOntoPage(texture, from);
     quads_ += uint32_t(count);
 }
 
@@ -178,8 +193,16 @@ void BatchRenderer::drawTriangles(const Texture* texture, const Vertex* vertices
     if (!prepare(texture, blend, vertexCount, &own)) return;
     auto base = uint16_t(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    mapOntoPage(texture, base);
     indexCount -= indexCount % 3;
     for (size_t i = 0; i < indexCount; ++i) indices_.push_back(uint16_t(base + indices[i]));
+}
+
+Rect BatchRenderer::visibleArea() const {
+    const Surface& s = currentSurface();
+    if (s.discard) return {};
+    if (!s.clips.empty()) return s.clips.back();
+    return {0, 0, s.design.width, s.design.height};
 }
 
 void BatchRenderer::pushClip(const Rect& rect) {
@@ -237,6 +260,7 @@ RenderStats BatchRenderer::stats() const {
     RenderStats s;
     s.drawCalls = drawCalls_;
     s.quads = quads_;
+    s.culled = culled_;
     s.textureBytes = token_->liveBytes;
     return s;
 }

@@ -31,6 +31,7 @@ public:
     bool madeWith(const DeviceToken* token) const { return token_.get() == token; }
     uint32_t framebuffer = 0;  // render targets: the GL framebuffer drawing into it
     bool lost = false;         // its pixels went with an old context; draws nothing until restored
+    int rowsUploaded = 0;      // a pending texture: rows of its picture uploaded so far
     // Takes new backend storage (after a device rebuild) and belongs to the current device again.
     void rebind(uint32_t handle, uint32_t fbo) {
         handle_ = handle;
@@ -57,6 +58,7 @@ struct PixelRect {
 struct Surface {
     const BackendTexture* target = nullptr;  // null: the frame
     int pixelWidth = 0, pixelHeight = 0;
+    int originX = 0, originY = 0;             // the frame's place in the window's framebuffer
     Size design;                              // design space mapped onto the pixels (exact fit)
     std::vector<Rect> clips;                  // clip stack in design space, each already intersected
     bool discard = false;                     // a bad target: draws go nowhere
@@ -77,6 +79,10 @@ public:
     ~BatchRenderer() override;
 
     void beginFrame(int viewportWidth, int viewportHeight, const Size& design, const Color4F& clear) override;
+    void setFrameOrigin(int x, int y) override {
+        surfaces_[0].originX = x;
+        surfaces_[0].originY = y;
+    }
     void endFrame() override;
     void pushTarget(Texture* target, const Size& projection) override;
     void popTarget() override;
@@ -88,6 +94,8 @@ public:
     void popClip() override;
     void flush() override;
     RenderStats stats() const override;
+    Rect visibleArea() const override;
+    void countCulled() override { ++culled_; }
     // A texture is being destroyed: what is batched with it is drawn first.
     void textureGoing(const BackendTexture* t) {
         if (t == batchTexture_) flush();
@@ -111,6 +119,8 @@ protected:
 
 private:
     bool prepare(const Texture* texture, const BlendFunc& blend, size_t vertexCount, const BackendTexture** own);
+    // Frames draw from their page: maps the texture coordinates of vertices [from, end) onto it.
+    void mapOntoPage(const Texture* texture, size_t from);
     std::optional<PixelRect> scissorOf(const Surface& s) const;
 
     std::shared_ptr<DeviceToken> token_;
@@ -121,6 +131,7 @@ private:
     BlendFunc batchBlend_;
     uint32_t drawCalls_ = 0;
     uint32_t quads_ = 0;
+    uint32_t culled_ = 0;
     bool warnedForeign_ = false;
     int nestedFrames_ = 0;  // frames begun while a render target was pushed
 };

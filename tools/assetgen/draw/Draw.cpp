@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "pack/Png.h"
+
 namespace draw {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -258,13 +260,8 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 bool Canvas::save(const std::string& path) {
-    cairo_surface_flush(surface_);
-    cairo_status_t st = cairo_surface_write_to_png(surface_, path.c_str());
-    if (st != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "draw: cannot write %s: %s\n", path.c_str(), cairo_status_to_string(st));
-        return false;
-    }
-    return true;
+    // Saved premultiplied, as cairo draws, so the game uploads the decoded rows as they are.
+    return assetgen::writePremultipliedPng(path, assetgen::pixelsOf(surface_));
 }
 
 void Canvas::push() { cairo_save(cr_); }
