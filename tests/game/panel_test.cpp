@@ -240,6 +240,7 @@ TEST_F(InGamePanelPicture, ShareIsOpaqueWithoutThePanelAndAtFullHeight) {
     TomatoView* t = show<TomatoView>();
     ASSERT_NE(t, nullptr);
     EXPECT_FLOAT_EQ(t->getScaleY(), 0.8f);
+    t->garden()->cleanup();  // the garden stands still, so the picture and a redraw compare
     SettingPanel* panel = activities::panelHandle(activities::kTomatoGarden);
     const Vec2 arrow = panel->nextMenu->getPosition();
     Vec2 tapAt = bringIn(panel->shareItem, {300, 300});
