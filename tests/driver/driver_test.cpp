@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "platform/common/Runner.h"
+#include "platform/sdl/SdlDevices.h"
 #include "support/test_data.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +90,7 @@ TEST_F(DriverTest, ScriptGivesTraceDumpAndScreenshot) {
     o.headless = true;
     o.writable = (dir / "w").string();
     o.assets = (dir / "assets").string();
+    o.devices = host::sdlDevices();
     o.trace = (dir / "trace.jsonl").string();
     auto app = std::make_unique<TestApp>();
     int rc;
