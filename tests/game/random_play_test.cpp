@@ -128,7 +128,9 @@ TEST_F(RandomPlay, EveryScreenHoldsUpUnderSeededRandomPlay) {
         played += engine::Director::instance().getTotalTime();
         for (auto& e : session->trace().events()) {
             if (e["ev"] == "scene") shown.insert(e["class"].get<std::string>());
-            if (e["ev"] == "log") EXPECT_TRUE(expected(e["text"])) << e["text"] << " at " << e["t"];
+            if (e["ev"] == "log") {
+                EXPECT_TRUE(expected(e["text"])) << e["text"] << " at " << e["t"];
+            }
         }
         ASSERT_NE(scene(), nullptr);
     }
