@@ -81,6 +81,14 @@ public:
         return layer;
     }
 
+    // A screen that starts to leave keeps its look for the transition but starts nothing more: its
+    // own timers stop (a pending promotion call, a character's cycle, a voice line), so nothing of
+    // it runs on over the next screen.
+    void onExitTransitionDidStart() override {
+        Base::onExitTransitionDidStart();
+        this->unscheduleAllCallbacks();
+    }
+
     // Switches the back key on (scheduled 3.5 s after creation).
     void Set_Keypad_On(float = 0) { this->setKeypadEnabled(true); }
     // Applies ScalePixels at once.

@@ -265,4 +265,21 @@ TEST_F(Map, AChooserClosedByItsButtonGivesTheMapItsTouchesBack) {
     ASSERT_EQ(events("scene").size(), 1u) << "and the stations open";
 }
 
+// A station opened just before one of the map's own timers comes due: it does not fire during the
+// round fade over the activity (the keypad timer shows the promotion button; a character's cycle
+// bleats or moos).
+TEST_F(Map, TimersOfTheMapStopWhenAStationOpens) {
+    level_screen* map = open();
+    ASSERT_NE(map, nullptr);
+    wait(2.9);  // the keypad timer is due 3.5 s after the map came, inside the 0.5 s fade
+    tap(749 + map->mapLayer->getPositionX(), 147);  // the tomato station
+    ASSERT_EQ(scenesShown(), std::vector<std::string>{"TomatoView"});
+    recordingHost().clear();
+    clearTrace();
+    wait(4.0);
+    EXPECT_EQ(hostCalls("showMore"), 0) << "the map's keypad timer showed the promotion button over the garden";
+    for (const auto& f : playedSounds())
+        for (const char* mapSound : {"horse.mp3", "Rooster.mp3", "Cow.mp3", "sheep.mp3"}) EXPECT_NE(f, mapSound);
+}
+
 }  // namespace
