@@ -8,6 +8,7 @@
 #include <GLES2/gl2.h>
 
 #include "GameState.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
@@ -61,6 +62,8 @@ void BM_MapSceneBuild(benchmark::State& state) {
         benchmark::DoNotOptimize(s);
         state.PauseTiming();
         ReleasePool::instance().drain();
+        // Whatever the build started sounding stops with it.
+        AudioEngine::instance().stopAllEffects();
         state.ResumeTiming();
     }
     bench::releaseDirector();
