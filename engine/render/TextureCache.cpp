@@ -75,7 +75,11 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     if (file.empty() || missing_.count(file)) return nullptr;
     if (const Placement* at = findPlacement(file)) {
         if (auto frame = frameOf(file, *at)) return frame;
-        // The page is unusable: the picture's own file, when there is one, stands in.
+        // The page is unusable (and said so): the picture's own file stands in when there is one.
+        if (!FileUtils::instance().exists(file)) {
+            missing_.insert(file);
+            return nullptr;
+        }
     }
     return loadFile(file);
 }
