@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "GameState.h"
-#include "Host.h"
+#include "demoClass.h"
 #include "engine/base/Log.h"
 #include "engine/io/Settings.h"
 
@@ -30,14 +30,14 @@ bool ScaleMyView(const std::string& text) {
 }
 
 void isAdColonyAdAvailable() {
-    currentHost().messageBox("AdColony ad Available", "AdColony ad Available");
+    demoClass::showMessageBox("AdColony ad Available", "AdColony ad Available");
     auto& st = engine::Settings::shared();
     st.setBool("isAdColonyAdAvailable", true);
     st.flush();
 }
 
 void AdColonyVideoShown() {
-    currentHost().messageBox("AdColony Video Compelte", "AdColony Video Compelte");
+    demoClass::showMessageBox("AdColony Video Compelte", "AdColony Video Compelte");
     auto& st = engine::Settings::shared();
     st.setBool("isAdColonyAdAvailable", false);
     st.flush();

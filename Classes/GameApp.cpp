@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Notifications.h"
 #include "engine/director/Director.h"
+#include "engine/io/Settings.h"
 
 #ifndef PENNYFIELD_GA_TRACKING_ID
 #define PENNYFIELD_GA_TRACKING_ID ""
@@ -88,16 +89,38 @@ bool GameApp::applicationDidFinishLaunching() {
     My_ScreenSize = {1024, 768};
     dir.setDesignResolutionSize(1024, 768);
 
-    LanguageID = multilang::effectiveLanguageId();
+    multilang::applyEffectiveLanguage();
     demoClass::My_LanguageCodeIs(multilang::languageReportAtLaunch());
+    restoreSoundSwitches();
 
     dir.setAnimationInterval(1.0 / 60.0);
     dir.runWithScene(SplashScreen::scene());
 
     auto& audio = engine::AudioEngine::instance();
     audio.playBackgroundMusic(kMusic, true);
-    audio.setBackgroundMusicVolume(1.0f);
+    audio.setBackgroundMusicVolume(sound_flag == 1 ? 1.0f : 0.0f);
+    audio.setEffectsVolume(music == 1 ? 1.0f : 0.0f);
     return true;
+}
+
+void GameApp::restoreSoundSwitches() {
+    // The switches a grown-up set on the main menu's panel, as stored there; anything but 0 or 1
+    // (a damaged file) leaves the switch on.
+    auto& st = engine::Settings::shared();
+    auto stored = [&](const char* key, int& flag) {
+        if (!st.hasInt(key)) return;
+        int v = st.getInt(key, 1);
+        flag = v == 0 ? 0 : 1;
+    };
+    stored(kEffectsSwitchKey, music);
+    stored(kMusicSwitchKey, sound_flag);
+    if (prefs_.effects) music = *prefs_.effects ? 1 : 0;
+    if (prefs_.music) sound_flag = *prefs_.music ? 1 : 0;
+}
+
+void GameApp::setRunPreferences(const host::RunPreferences& prefs) {
+    prefs_ = prefs;
+    settingsLocked = prefs.settingsLocked;
 }
 
 void GameApp::applicationDidEnterBackground() {

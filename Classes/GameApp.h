@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/common/App.h"
+#include "App.h"
 
 // What the launch reads off the surface size.
 struct ScreenClass {
@@ -16,6 +16,11 @@ struct ScreenClass {
 };
 // The classification of a surface of width × height pixels (exact comparisons).
 ScreenClass classifyScreen(float width, float height);
+
+// Where the main menu's panel keeps its two switches in the stored settings: the effects switch
+// (`music`) and the music switch (`sound_flag`), 1 on and 0 off.
+inline constexpr const char* kEffectsSwitchKey = "sound_UI";
+inline constexpr const char* kMusicSwitchKey = "music_UI";
 
 // The analytics account the launch sets the tracker up with (a build setting).
 const std::string& analyticsTrackingId();
@@ -31,6 +36,7 @@ public:
     virtual void applicationWillEnterForeground();
 
     // host::App
+    void setRunPreferences(const host::RunPreferences& prefs) override;
     void surfaceCreated(int width, int height) override;
     void enterBackground() override { applicationDidEnterBackground(); }
     void enterForeground() override { applicationWillEnterForeground(); }
@@ -38,5 +44,10 @@ public:
     nlohmann::json globals() const override;
 
 private:
+    // Reads the two sound switches back from the stored settings, then takes this run's
+    // preferences over them (the launch does it).
+    void restoreSoundSwitches();
+    host::RunPreferences prefs_;
+
     bool launched_ = false;
 };

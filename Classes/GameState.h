@@ -39,6 +39,7 @@ class ParticleSetup;
     X(int, sheep_level_no, 1, "which sheep is being shorn")                                                 \
     X(bool, Complete_Screen_Active, false, "a celebration screen is shown")                                 \
     X(int, FirstStart, 0, "the title voice has been played")                                                \
+    X(bool, settingsLocked, false, "the grown-ups' buttons (gear panel, language) are locked for this run")  \
     X(engine::WeakRef<SettingPanel>, setting_complated_sheep, nullptr, "panel of the sheep completion screen") \
     X(engine::WeakRef<SettingPanel>, setting_completescrn, nullptr, "panel of the celebration screen")      \
     X(engine::WeakRef<ParticleSetup>, particle_memory_1, nullptr, "the memory cards' celebration particles")

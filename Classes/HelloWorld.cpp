@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "GameApp.h"
 #include "LanguageSelection.h"
 #include "demoClass.h"
 #include "engine/action/Actions.h"
@@ -369,6 +370,7 @@ void HelloWorld::Play_Navigation(float) {
 
 void HelloWorld::Menu_Action(Ref* sender) {
     if (static_cast<MenuItem*>(sender)->getTag() != kTagLanguage) return;
+    if (settingsLocked) return;  // a kiosk run: the grown-ups' buttons stay shut
     languageMenu->runAction(JumpBy::create(0.5f, {0, 0}, 10, 1));
     auto& audio = AudioEngine::instance();
     audio.stopAllEffects();
@@ -437,7 +439,7 @@ void HelloWorld::DisabledPanel() {
 }
 
 void HelloWorld::ActionOnSettingPanel(Ref* sender) {
-    if (isMultiLanguagePopupOpen) return;
+    if (isMultiLanguagePopupOpen || settingsLocked) return;
     auto& audio = AudioEngine::instance();
     MenuItemImage* sliding[] = {musicItem, effectsItem, shareItem};
     auto unscale = [this] {
@@ -477,6 +479,12 @@ void HelloWorld::ActionOnSettingPanel(Ref* sender) {
             sound_flag = sound_flag == 1 ? 0 : 1;
             audio.setBackgroundMusicVolume(sound_flag == 1 ? 1.0f : 0.0f);
             setItemImage(musicItem, sound_flag == 1 ? "setting_soundon.png" : "setting_soundof.png");
+            {
+                // Kept like the effects switch, so that a grown-up's choice survives a restart.
+                auto& st = Settings::shared();
+                st.setInt(kMusicSwitchKey, sound_flag);
+                st.flush();
+            }
             break;
         case kTagEffects: {
             panelClick();
@@ -484,7 +492,7 @@ void HelloWorld::ActionOnSettingPanel(Ref* sender) {
             audio.setEffectsVolume(music == 1 ? 1.0f : 0.0f);
             setItemImage(effectsItem, music == 1 ? "mainscreen_bg_sound_on.png" : "mainscreen_bg_sound_off.png");
             auto& st = Settings::shared();
-            st.setInt("sound_UI", music);
+            st.setInt(kEffectsSwitchKey, music);
             st.flush();
             break;
         }

@@ -6,6 +6,7 @@
 #include "MultiLanguage.h"
 #include "demoClass.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Device.h"
 #include "engine/director/TransitionRadial.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Sprite.h"
@@ -128,16 +129,13 @@ void LanguageSelection::Button_TouchMethod(engine::Ref* sender) {
     if (tag < 0 || tag >= kLanguages) return;  // the background: it only keeps touches from the screen below
     isMultiLanguagePopupOpen = false;
     audio.playEffect("Other button.mp3");
-    auto& st = engine::Settings::shared();
-    st.setBool(multilang::kKeyIsLocal, true);
-    st.flush();
-    st.setInt(multilang::kKeyChoice, tag);
-    st.flush();
+    multilang::storeChoice(tag);
     moveOutOfScreen();
     isopen_multi_lang = 0;
     demoClass::QELPromotion_ShowMoreButton();
     demoClass::My_LanguageCodeIs(tag);
-    LanguageID = multilang::languageIdOfChooserIndex(tag);
+    engine::setRequestedLanguageCode("");  // the child's own choice now wins over the start's
+    multilang::applyEffectiveLanguage();
     // A second choice while the round fade runs would stack transitions; the menus are parked, and
     // the director takes no touch during a transition anyway.
     engine::Director::instance().replaceScene(engine::TransitionRadial::create(1.5f, HelloWorld::scene()));

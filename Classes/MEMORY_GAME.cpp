@@ -292,9 +292,8 @@ void MEMORY_GAME::object_effect(float) {
 
 void MEMORY_GAME::onTouchesBegan(const engine::TouchSet& touches) {
     for (size_t k = 0; k < touches.size(); ++k) {
-        Vec2 loc = touches[k]->getLocation();
-        if (isIphone5) loc.x -= 44;
-        const Vec2 p = convertToNodeSpace(loc);
+        // The layer's own wide-phone shift is in its transform already.
+        const Vec2 p = convertToNodeSpace(touches[k]->getLocation());
         if (k < touch_points.size()) touch_points[k] = p;
         if (!selection_allowed) continue;
 
@@ -340,9 +339,7 @@ void MEMORY_GAME::turnCard(int back, int face) {
 
 void MEMORY_GAME::onTouchesMoved(const engine::TouchSet& touches) {
     for (size_t k = 0; k < touches.size() && k < touch_points.size(); ++k) {
-        Vec2 loc = touches[k]->getLocation();
-        if (isIphone5) loc.x -= 44;
-        touch_points[k] = convertToNodeSpace(loc);
+        touch_points[k] = convertToNodeSpace(touches[k]->getLocation());
     }
 }
 

@@ -2,9 +2,12 @@
 
 #include <cctype>
 #include <deque>
+#include <optional>
 
 #include "GameState.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Device.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
 #include "engine/io/Settings.h"
 
@@ -27,15 +30,64 @@ int languageIdOfChooserIndex(int index) {
 
 int deviceLanguageId() { return languageIdOfCode(engine::deviceLanguageCode()); }
 
-int effectiveLanguageId() {
+bool hasStoredChoice() {
     auto& st = engine::Settings::shared();
-    if (st.getBool(kKeyIsLocal, false)) return languageIdOfChooserIndex(st.getInt(kKeyChoice, 0));
+    return st.getBool(kKeyIsLocal, false) && st.hasInt(kKeyChoice);
+}
+
+bool storeChoice(int index) {
+    auto& st = engine::Settings::shared();
+    st.setBool(kKeyIsLocal, true);
+    st.setInt(kKeyChoice, index);
+    return st.flush();
+}
+
+int effectiveLanguageId() {
+    if (!engine::requestedLanguageCode().empty()) return languageIdOfCode(engine::requestedLanguageCode());
+    if (hasStoredChoice()) return languageIdOfChooserIndex(engine::Settings::shared().getInt(kKeyChoice, 0));
     return deviceLanguageId();
 }
 
+namespace {
+
+// The string table as last read, and the file it was read from (search paths can change).
+struct LoadedTable {
+    std::string path;
+    std::optional<engine::PropertyList> table;
+};
+LoadedTable& loadedTable() {
+    static LoadedTable t;
+    return t;
+}
+
+const engine::PropertyList& stringTable() {
+    LoadedTable& t = loadedTable();
+    std::string path = engine::FileUtils::instance().fullPath(kStringTable);
+    if (!t.table || t.path != path) {
+        t.table = engine::PropertyList::load(kStringTable);
+        t.path = path;
+    }
+    return *t.table;
+}
+
+}  // namespace
+
+std::string voiceFolder(int languageId) {
+    if (languageId == kEnglish) return "";  // the base recordings are English
+    for (int id : kChooserLanguage)
+        if (id == languageId) return std::string("voices/") + kLanguageCodes[size_t(id)] + "/";
+    return "";
+}
+
+void applyEffectiveLanguage() {
+    LanguageID = effectiveLanguageId();
+    loadedTable().table.reset();
+    engine::AudioEngine::instance().setLocalizedFolder(voiceFolder(LanguageID));
+}
+
 int languageReportAtLaunch() {
-    auto& st = engine::Settings::shared();
-    if (st.getBool(kKeyIsLocal, false)) return st.getInt(kKeyChoice, 0);
+    if (!engine::requestedLanguageCode().empty()) return effectiveLanguageId();
+    if (hasStoredChoice()) return engine::Settings::shared().getInt(kKeyChoice, 0);
     return deviceLanguageId();
 }
 
@@ -45,11 +97,10 @@ const char* QelMultiLanguageString(std::string key) {
     // Callers use the text at once (a label, a format); a short ring keeps the last few alive,
     // well past the end of the frame they were asked for in.
     static std::deque<std::string> recent;
-    LanguageID = multilang::effectiveLanguageId();
-    auto table = engine::PropertyList::load(multilang::kStringTable);
-    const engine::PlistValue& entries = table.root.get(key);
+    const size_t id = size_t(multilang::effectiveLanguageId());
+    const engine::PlistValue& entries = multilang::stringTable().root.get(key);
     std::string text = key;
-    if (entries.at(size_t(LanguageID)).isString()) text = entries.at(size_t(LanguageID)).asString();
+    if (entries.at(id).isString()) text = entries.at(id).asString();
     else if (entries.at(multilang::kEnglish).isString()) text = entries.at(multilang::kEnglish).asString();
     recent.push_back(std::move(text));
     if (recent.size() > 64) recent.pop_front();

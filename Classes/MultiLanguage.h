@@ -27,14 +27,30 @@ int languageIdOfCode(const std::string& code);
 int languageIdOfChooserIndex(int index);
 // The device language's id (from engine::deviceLanguageCode()).
 int deviceLanguageId();
-// The stored choice's id when the child chose a language in the chooser, else the device's.
+// Whether the child chose a language: the flag and the index both stored (a flag alone, left by an
+// older build's write cut short between the two, is no choice).
+bool hasStoredChoice();
+// Stores a chooser index as the choice: flag and index in one atomic write of the settings file.
+bool storeChoice(int index);
+// The language the game speaks: the language asked for when the program started, else the stored
+// choice's id when the child chose a language in the chooser, else the device's. The one place it
+// is worked out.
 int effectiveLanguageId();
-// What the host is told at launch: the stored chooser index when there is a choice, else the device id.
+// The folder of the voice pack in a language ("voices/fr/"), "" for English and for languages the
+// chooser does not offer (they hear the English lines).
+std::string voiceFolder(int languageId);
+// Makes LanguageID the effective language, forgets the loaded string table so that the next lookup
+// reads it again, and points the sound engine at that language's voice pack (at launch and after
+// a choice in the chooser).
+void applyEffectiveLanguage();
+// What the host is told at launch: the id of a language asked for at start, else the stored chooser
+// index when there is a choice, else the device id.
 int languageReportAtLaunch();
 
 }  // namespace multilang
 
-// The text for `key` in the current language (LanguageID is worked out afresh). A key missing from
-// the table, or a language its array has no entry for, gives the English entry, else the key itself.
-// The text stays valid until the end of the frame: use it at once.
+// The text for `key` in the effective language, from the string table (read once, then kept until
+// the language changes). A key missing from the table, or a language its array has no entry for,
+// gives the English entry, else the key itself. The text stays valid until the end of the frame:
+// use it at once.
 const char* QelMultiLanguageString(std::string key);

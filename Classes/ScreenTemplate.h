@@ -8,6 +8,7 @@
 
 #include "Activities.h"
 #include "GameState.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
@@ -64,10 +65,12 @@ public:
         if (auto* layer = create()) s->addChild(layer);
         return s;
     }
-    // The layer after its creation sequence, or null when creation failed.
+    // The layer after its creation sequence, or null (logged with the screen's class) when
+    // creation failed; the scene then stays empty.
     static Derived* create() {
         auto* layer = new Derived();
         if (!layer->init()) {
+            engine::logFormat("%s: the screen could not be built; its scene stays empty", layer->className().c_str());
             delete layer;
             return nullptr;
         }

@@ -47,3 +47,5 @@ void demoClass::ShowAdColonyAd() {
 }
 
 bool demoClass::isAdcolonyAdAvailable() { return engine::Settings::shared().getBool("isAdColonyAdAvailable", false); }
+
+void demoClass::showMessageBox(const std::string& title, const std::string& text) { currentHost().messageBox(title, text); }

@@ -2,6 +2,8 @@
 // multi-touch switch, the language report and the share sheet. A missing host method does nothing.
 #pragma once
 
+#include <string>
+
 class demoClass {
 public:
     static void QELPromotion_ShowMoreButton();
@@ -20,6 +22,8 @@ public:
     static bool isAdcolonyAdAvailable();
     // The activity's static "getInstance"; the result is not used.
     static void getInstance();
+    // A platform message box with a title and a text.
+    static void showMessageBox(const std::string& title, const std::string& text);
 
     // Kept for the host's sake; they do nothing.
     static void LoadQELPromotion() {}

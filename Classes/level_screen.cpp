@@ -292,7 +292,7 @@ Vec2 level_screen::screenPoint(const TouchSet& touches) const {
 }
 
 void level_screen::onTouchesBegan(const TouchSet& touches) {
-    if (touches.empty() || lang_level) return;  // the chooser covers the map
+    if (touches.empty() || chooserOpen()) return;  // the chooser covers the map
     touchPoint = screenPoint(touches);
     isTouch = true;
     if (!dragArmed) {
@@ -303,7 +303,7 @@ void level_screen::onTouchesBegan(const TouchSet& touches) {
 }
 
 void level_screen::onTouchesMoved(const TouchSet& touches) {
-    if (touches.empty() || lang_level) return;
+    if (touches.empty() || chooserOpen()) return;
     touchPoint = screenPoint(touches);
     if (!dragArmed) return;
     mapLayer->setPosition(touchPoint.x + dragOffset.x, 0);
@@ -317,7 +317,7 @@ void level_screen::onTouchesMoved(const TouchSet& touches) {
 
 void level_screen::onTouchesEnded(const TouchSet& touches) {
     if (touches.empty()) return;
-    if (lang_level) {
+    if (chooserOpen()) {
         // A touch that began before the chooser opened ends here without selecting anything.
         isTouch = false;
         dragArmed = false;
@@ -334,7 +334,7 @@ void level_screen::onTouchesEnded(const TouchSet& touches) {
             backSprite->runAction(JumpTo::create(0.5f, backSprite->getPosition(), 10, 1));
             scheduleOnce(&level_screen::BackTomain, 0.4f);
         }
-        if (languageSprite->getBoundingBox().containsPoint(touchPoint) &&
+        if (!settingsLocked && languageSprite->getBoundingBox().containsPoint(touchPoint) &&
             languageSprite->getNumberOfRunningActions() == 0) {
             audio.playEffect("Other button.mp3");
             languageSprite->runAction(JumpTo::create(0.5f, languageSprite->getPosition(), 10, 1));
@@ -382,6 +382,7 @@ void level_screen::BackTomain(float) {
 void level_screen::CallMulti(float) {
     demoClass::QELPromotion_HideMoreButton();
     isopen_multi_lang = 2;
+    if (LanguageSelection* parked = lang_level) removeChild(parked);  // closed earlier by its button
     auto* chooser = LanguageSelection::create();
     lang_level = chooser;
     if (!chooser) return;

@@ -96,6 +96,9 @@ private:
     void addStation(int viewNo);
     void openStation(int index);
     engine::Vec2 screenPoint(const engine::TouchSet& touches) const;
+    // Whether the language chooser covers the map now (a chooser closed by its button stays parked
+    // off screen, still a child, so only the flag says it is open).
+    static bool chooserOpen() { return isopen_multi_lang == 2; }
     engine::SkeletonAnimation* addSkeleton(const char* name, float sx, float sy, engine::Vec2 pos,
                                            const char* anim, bool loop);
     void girlAction(engine::SkeletonAnimation* girl, int choices, const char* const* anims, const float* delays,

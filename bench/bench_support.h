@@ -19,18 +19,13 @@ namespace bench {
 inline engine::Director& freshDirector(std::unique_ptr<engine::Renderer> renderer) {
     engine::setLogToStderr(false);
     engine::Director& d = engine::Director::instance();
-    d.reset();
-    d.setRenderer(std::move(renderer));
-    d.setFrameSize(1024, 768);
-    d.setDesignResolutionSize(1024, 768);
+    d.restart(std::move(renderer), {1024, 768}, {1024, 768});
     return d;
 }
 
 // The director emptied and left on the null renderer, so the next benchmark starts clean.
 inline void releaseDirector() {
-    engine::Director& d = engine::Director::instance();
-    d.reset();
-    d.setRenderer(engine::createNullRenderer());
+    engine::Director::instance().restart(nullptr, {1024, 768}, {1024, 768});
 }
 
 // A GLES2 renderer on the shared offscreen context; null (and the benchmark skipped) when none.

@@ -65,6 +65,12 @@ std::string AudioEngine::resolve(const std::string& name) {
     return path;
 }
 
+std::string AudioEngine::locateEffect(const std::string& name) const {
+    auto& files = FileUtils::instance();
+    if (!localizedFolder_.empty() && files.exists(localizedFolder_ + name)) return localizedFolder_ + name;
+    return files.exists(name) ? name : std::string();
+}
+
 void AudioEngine::emit(AudioEvent ev) const {
     if (observer_) observer_(ev);
 }
@@ -122,10 +128,11 @@ unsigned AudioEngine::playEffect(const std::string& name, bool loop) {
     if (nextId_ == 0) nextId_ = 1;  // 0 stays "no sound" even after four billion plays
     AudioEvent ev = soundEvent("play", id);
     ev.file = name;
+    ev.path = locateEffect(name);
     ev.loop = loop;
     emit(ev);
     prune();
-    std::string path = resolve(name);
+    std::string path = resolve(ev.path.empty() ? name : ev.path);
     if (path.empty()) return id;
     if (!backend_->playEffect(id, path, loop)) {
         warnOnce(name, "cannot decode");
@@ -163,7 +170,8 @@ void AudioEngine::setEffectsVolume(float volume) {
 }
 
 void AudioEngine::preloadEffect(const std::string& name) {
-    std::string path = resolve(name);
+    std::string found = locateEffect(name);
+    std::string path = resolve(found.empty() ? name : found);
     if (!path.empty() && !backend_->preloadEffect(path)) warnOnce(name, "cannot decode");
 }
 

@@ -20,6 +20,7 @@ struct AudioEvent {
     // Sound: "play", "stop", "stopAll", "pauseAll", "resumeAll". Music: "play", "pause", "resume", "stop".
     std::string op;
     std::string file;  // sound and music "play": the name asked for
+    std::string path;  // sound "play": the asset that plays (a localised one when found), "" when none
     unsigned id = 0;   // sound "play" and "stop"
     bool loop = false; // sound and music "play"
     std::string of;    // volume: "music" or "effects"
@@ -73,6 +74,11 @@ public:
     float effectsVolume() const { return effectsVolume_; }
     // Decodes an effect ahead of its first play (no event).
     void preloadEffect(const std::string& name);
+    // A folder of localised effects (for example "voices/fr/") tried before the plain name, so a
+    // spoken line plays in the listener's language where a version exists; "" for none. Takes
+    // effect for the very next effect.
+    void setLocalizedFolder(const std::string& folder) { localizedFolder_ = folder; }
+    const std::string& localizedFolder() const { return localizedFolder_; }
 
     // Moves the backend's time on by one frame's dt.
     void update(float dt);
@@ -100,6 +106,9 @@ public:
 private:
     // Full path of `name`, or empty (logging once per name) when no search path holds it.
     std::string resolve(const std::string& name);
+    // The asset an effect plays: the localised version when there is one, else the name itself
+    // when it exists, else "".
+    std::string locateEffect(const std::string& name) const;
     void warnOnce(const std::string& name, const char* why);
     void emit(AudioEvent ev) const;
     void prune();
@@ -109,6 +118,7 @@ private:
     unsigned nextId_ = 1;
     std::map<unsigned, std::string> started_;  // ids the backend started, by name
     std::set<std::string> warned_;
+    std::string localizedFolder_;
     std::string musicName_;
     bool musicPaused_ = false;
     float musicVolume_ = 1.0f;

@@ -10,7 +10,10 @@ double RecordingAudioBackend::lengthOf(const std::string& path) {
     return it->second;
 }
 
+// A file whose headers give no length would not decode on a device either: it is refused the same
+// way, so headless runs report it too.
 bool RecordingAudioBackend::playMusic(const std::string& path, bool loop) {
+    if (lengthOf(path) < 0) return false;
     music_ = path;
     musicLoop_ = loop;
     musicPaused_ = false;
@@ -32,6 +35,7 @@ void RecordingAudioBackend::resumeMusic() { musicPaused_ = false; }
 bool RecordingAudioBackend::isMusicPlaying() const { return !music_.empty() && !musicPaused_; }
 
 bool RecordingAudioBackend::playEffect(unsigned id, const std::string& path, bool loop) {
+    if (lengthOf(path) < 0) return false;
     effects_[id] = Effect{loop, loop ? -1.0 : lengthOf(path)};
     return true;
 }
@@ -50,10 +54,7 @@ bool RecordingAudioBackend::isPaused(unsigned id) const {
     return it != effects_.end() && it->second.paused;
 }
 
-bool RecordingAudioBackend::preloadEffect(const std::string& path) {
-    lengthOf(path);
-    return true;
-}
+bool RecordingAudioBackend::preloadEffect(const std::string& path) { return lengthOf(path) >= 0; }
 
 std::vector<unsigned> RecordingAudioBackend::playingEffects() const {
     std::vector<unsigned> ids;

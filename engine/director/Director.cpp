@@ -1,5 +1,8 @@
 #include "engine/director/Director.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -19,6 +22,13 @@ Director::Director()
       touches_(std::make_unique<TouchDispatcher>()),
       renderer_(createNullRenderer()),
       textureCache_(std::make_unique<TextureCache>(renderer_.get())) {}
+
+void Director::restart(std::unique_ptr<Renderer> renderer, Size frame, Size design) {
+    reset();
+    setRenderer(renderer ? std::move(renderer) : createNullRenderer());
+    setFrameSize(int(frame.width), int(frame.height));
+    setDesignResolutionSize(design.width, design.height);
+}
 
 void Director::reset() {
     if (pending_) {
@@ -173,11 +183,35 @@ void Director::applyPendingScene() {
 
 // --- the frame -----------------------------------------------------------------------------
 
+namespace {
+
+// Keeps a coordinate within one surface's extent on either side of it (a finger can slide off the
+// edge, but never by billions of points).
+float clampAround(float v, float extent) {
+    float e = std::max(extent, 1.0f);
+    return std::isfinite(v) ? std::clamp(v, -e, 2 * e) : v;
+}
+
+}  // namespace
+
 void Director::queueTouches(TouchPhase phase, std::vector<TouchDispatcher::Point> points) {
+    // The input boundary: handlers only ever see points near the surface, whatever a host sends
+    // (the dispatcher drops points that are not finite).
+    for (TouchDispatcher::Point& p : points) {
+        p.view = {clampAround(p.view.x, frameSize_.width), clampAround(p.view.y, frameSize_.height)};
+        if (p.world) *p.world = {clampAround(p.world->x, designSize_.width), clampAround(p.world->y, designSize_.height)};
+    }
     QueuedInput in;
     in.phase = phase;
     in.points = std::move(points);
     input_.push_back(std::move(in));
+}
+
+void Director::queueDesignTouches(TouchPhase phase, const std::vector<DesignTouch>& points) {
+    std::vector<TouchDispatcher::Point> v;
+    v.reserve(points.size());
+    for (const DesignTouch& p : points) v.push_back({p.id, convertToUI({p.x, p.y}), Vec2(p.x, p.y)});
+    queueTouches(phase, std::move(v));
 }
 
 void Director::queueBackKey() {

@@ -25,6 +25,9 @@ public:
     static Director& instance();
     // Tears everything down (tests call it between cases): scenes, timers, actions, textures.
     void reset();
+    // A fresh start on `renderer` (the null renderer when empty): everything torn down, then the
+    // frame and the design resolution set. What tests, benchmarks and the driver start from.
+    void restart(std::unique_ptr<Renderer> renderer, Size frame, Size design);
 
     // --- services ---------------------------------------------------------------------------
     Scheduler& getScheduler() { return *scheduler_; }
@@ -79,6 +82,13 @@ public:
 
     // Input, queued and delivered at the start of the next frame.
     void queueTouches(TouchPhase phase, std::vector<TouchDispatcher::Point> points);
+    // A touch event at design points (origin bottom left), as scripts and tests give them: the
+    // handlers see exactly these points.
+    struct DesignTouch {
+        int id;
+        float x, y;
+    };
+    void queueDesignTouches(TouchPhase phase, const std::vector<DesignTouch>& points);
     void queueBackKey();
 
     // One frame: deliver input, run timers and actions for dt, switch scenes, draw (if animating

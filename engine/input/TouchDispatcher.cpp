@@ -1,6 +1,7 @@
 #include "engine/input/TouchDispatcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/scene/Layer.h"
@@ -47,6 +48,10 @@ void TouchDispatcher::removeHandlersOf(Node* node) {
     }
 }
 
+namespace {
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+}  // namespace
+
 void TouchDispatcher::reset() {
     for (auto& [id, a] : touches_) a.touch->release();
     touches_.clear();
@@ -55,24 +60,45 @@ void TouchDispatcher::reset() {
 
 void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Point>& points,
                                const std::function<Vec2(Vec2)>& toWorld, Node* scene) {
-    bool ending = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+    std::vector<int> ids = updateTouchRecords(phase, fingersToDeliver(phase, points), toWorld);
+    if (enabled_ && scene && !ids.empty()) {
+        RefPtr<Node> keepScene(scene);
+        std::vector<Node*> order;
+        drawingOrder(scene, order);
+        TouchSet forLayers = offerToClaimingHandlers(phase, ids, order);
+        if (!forLayers.empty()) deliverToLayers(phase, forLayers, order);
+    }
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) forgetTouches(ids);
+}
+
+std::vector<TouchDispatcher::Point> TouchDispatcher::fingersToDeliver(TouchPhase phase, const std::vector<Point>& points) {
+    if (multiTouch_) return points;
+    // Single touch: only the finger that went down first while none was down counts.
     std::vector<Point> pts;
     for (const Point& p : points) {
-        if (!multiTouch_) {
-            if (phase == TouchPhase::Began && firstFinger_ < 0 && touches_.empty()) firstFinger_ = p.id;
-            if (p.id != firstFinger_) continue;
-        }
-        pts.push_back(p);
+        if (phase == TouchPhase::Began && firstFinger_ < 0 && touches_.empty()) firstFinger_ = p.id;
+        if (p.id == firstFinger_) pts.push_back(p);
     }
-    if (!multiTouch_ && ending)
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
         for (const Point& p : pts)
             if (p.id == firstFinger_) firstFinger_ = -1;
+    return pts;
+}
 
-    // Update the touch records first, so handlers see current positions.
+std::vector<int> TouchDispatcher::updateTouchRecords(TouchPhase phase, const std::vector<Point>& pts,
+                                                     const std::function<Vec2(Vec2)>& toWorld) {
+    // Records are updated before any handler runs, so handlers see current positions.
     std::vector<int> ids;
     for (const Point& p : pts) {
-        Vec2 world = toWorld(p.view);
+        Vec2 world = p.world ? *p.world : toWorld(p.view);
         auto it = touches_.find(p.id);
+        if (!finite(p.view) || !finite(world)) {
+            // A point that is not finite: no finger goes down or moves there; a finger that lifts
+            // there still ends, where it last was.
+            bool ends = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+            if (ends && it != touches_.end()) ids.push_back(p.id);
+            continue;
+        }
         if (phase == TouchPhase::Began) {
             if (it != touches_.end()) {  // a finger that never ended: start it over
                 it->second.touch->release();
@@ -87,88 +113,94 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Point>& point
             ids.push_back(p.id);
         }
     }
+    return ids;
+}
 
-    if (enabled_ && scene && !ids.empty()) {
-        std::vector<Node*> order;
-        drawingOrder(scene, order);
-        std::unordered_map<const Node*, size_t> rank;
-        for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
+std::vector<int> TouchDispatcher::claimingHandlersInOrder(const std::vector<Node*>& order) {
+    // Handlers of running nodes in this scene: priority first, then the front-most node first.
+    std::unordered_map<const Node*, size_t> rank;
+    for (size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
+    std::vector<int> active;
+    for (auto& [hid, h] : handlers_)
+        if (h.node && h.node->isRunning() && rank.count(h.node)) active.push_back(hid);
+    std::sort(active.begin(), active.end(), [&](int a, int b) {
+        const auto& ha = handlers_[a];
+        const auto& hb = handlers_[b];
+        if (ha.priority != hb.priority) return ha.priority < hb.priority;
+        return rank[ha.node] > rank[hb.node];
+    });
+    return active;
+}
 
-        // Claiming handlers of running nodes in this scene: priority, then front-most first.
-        std::vector<int> active;
-        for (auto& [hid, h] : handlers_)
-            if (h.node && h.node->isRunning() && rank.count(h.node)) active.push_back(hid);
-        std::sort(active.begin(), active.end(), [&](int a, int b) {
-            const auto& ha = handlers_[a];
-            const auto& hb = handlers_[b];
-            if (ha.priority != hb.priority) return ha.priority < hb.priority;
-            return rank[ha.node] > rank[hb.node];
-        });
+TouchSet TouchDispatcher::offerToClaimingHandlers(TouchPhase phase, const std::vector<int>& ids,
+                                                 const std::vector<Node*>& order) {
+    std::vector<int> active = claimingHandlersInOrder(order);
+    TouchSet forLayers;
+    for (int id : ids) {
+        auto it = touches_.find(id);
+        if (it == touches_.end()) continue;
+        RefPtr<Touch> touch(it->second.touch);
+        if (phase == TouchPhase::Began) letHandlersClaim(id, touch.get(), active);
+        else tellClaimers(phase, it->second.claimers, touch.get());
+        auto again = touches_.find(id);  // a handler may have reset the dispatcher
+        if (again != touches_.end() && !again->second.swallowed) forLayers.push_back(again->second.touch);
+    }
+    return forLayers;
+}
 
-        RefPtr<Node> keepScene(scene);
-        TouchSet forLayers;
-        for (int id : ids) {
-            auto it = touches_.find(id);
-            if (it == touches_.end()) continue;
-            Active& a = it->second;
-            RefPtr<Touch> touch(a.touch);
-            if (phase == TouchPhase::Began) {
-                for (int hid : active) {
-                    auto h = handlers_.find(hid);
-                    if (h == handlers_.end() || !h->second.began) continue;
-                    bool swallows = h->second.swallows;
-                    auto began = h->second.began;  // copy: the handler may remove itself
-                    if (began(touch.get())) {
-                        auto again = touches_.find(id);
-                        if (again == touches_.end()) break;
-                        again->second.claimers.push_back(hid);
-                        if (swallows) {
-                            again->second.swallowed = true;
-                            break;
-                        }
-                    }
-                }
-            } else {
-                std::vector<int> claimers = a.claimers;
-                for (int hid : claimers) {
-                    auto h = handlers_.find(hid);
-                    if (h == handlers_.end()) continue;
-                    std::function<void(Touch*)> fn = phase == TouchPhase::Moved ? h->second.moved
-                                                     : phase == TouchPhase::Ended ? h->second.ended
-                                                                                  : h->second.cancelled;
-                    if (fn) fn(touch.get());
-                }
-            }
-            auto again = touches_.find(id);
-            if (again != touches_.end() && !again->second.swallowed) forLayers.push_back(again->second.touch);
-        }
-
-        if (!forLayers.empty()) {
-            std::vector<RefPtr<Touch>> hold(forLayers.begin(), forLayers.end());
-            std::vector<RefPtr<Layer>> layers;
-            for (auto it = order.rbegin(); it != order.rend(); ++it) {
-                auto* layer = dynamic_cast<Layer*>(*it);
-                if (layer && layer->isTouchEnabled() && layer->isRunning()) layers.emplace_back(layer);
-            }
-            for (auto& layer : layers) {
-                if (!layer->isTouchEnabled() || !layer->isRunning()) continue;
-                switch (phase) {
-                    case TouchPhase::Began: layer->onTouchesBegan(forLayers); break;
-                    case TouchPhase::Moved: layer->onTouchesMoved(forLayers); break;
-                    case TouchPhase::Ended: layer->onTouchesEnded(forLayers); break;
-                    case TouchPhase::Cancelled: layer->onTouchesCancelled(forLayers); break;
-                }
-            }
+void TouchDispatcher::letHandlersClaim(int id, Touch* touch, const std::vector<int>& active) {
+    for (int hid : active) {
+        auto h = handlers_.find(hid);
+        if (h == handlers_.end() || !h->second.began) continue;
+        bool swallows = h->second.swallows;
+        auto began = h->second.began;  // copy: the handler may remove itself
+        if (!began(touch)) continue;
+        auto a = touches_.find(id);
+        if (a == touches_.end()) return;
+        a->second.claimers.push_back(hid);
+        if (swallows) {
+            a->second.swallowed = true;
+            return;
         }
     }
+}
 
-    if (ending) {
-        for (int id : ids) {
-            auto it = touches_.find(id);
-            if (it == touches_.end()) continue;
-            it->second.touch->release();
-            touches_.erase(it);
+void TouchDispatcher::tellClaimers(TouchPhase phase, std::vector<int> claimers, Touch* touch) {
+    for (int hid : claimers) {
+        auto h = handlers_.find(hid);
+        if (h == handlers_.end()) continue;
+        std::function<void(Touch*)> fn = phase == TouchPhase::Moved   ? h->second.moved
+                                         : phase == TouchPhase::Ended ? h->second.ended
+                                                                      : h->second.cancelled;
+        if (fn) fn(touch);
+    }
+}
+
+void TouchDispatcher::deliverToLayers(TouchPhase phase, const TouchSet& forLayers, const std::vector<Node*>& order) {
+    std::vector<RefPtr<Touch>> hold(forLayers.begin(), forLayers.end());
+    // Front-most layer first; a layer switched off or removed by an earlier one is skipped.
+    std::vector<RefPtr<Layer>> layers;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        auto* layer = dynamic_cast<Layer*>(*it);
+        if (layer && layer->isTouchEnabled() && layer->isRunning()) layers.emplace_back(layer);
+    }
+    for (auto& layer : layers) {
+        if (!layer->isTouchEnabled() || !layer->isRunning()) continue;
+        switch (phase) {
+            case TouchPhase::Began: layer->onTouchesBegan(forLayers); break;
+            case TouchPhase::Moved: layer->onTouchesMoved(forLayers); break;
+            case TouchPhase::Ended: layer->onTouchesEnded(forLayers); break;
+            case TouchPhase::Cancelled: layer->onTouchesCancelled(forLayers); break;
         }
+    }
+}
+
+void TouchDispatcher::forgetTouches(const std::vector<int>& ids) {
+    for (int id : ids) {
+        auto it = touches_.find(id);
+        if (it == touches_.end()) continue;
+        it->second.touch->release();
+        touches_.erase(it);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/input/Touch.h"
@@ -36,8 +37,13 @@ public:
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
 
-    // One touch event: ids with view positions (pixels, y down). `toWorld` maps view to design points.
-    struct Point { int id; Vec2 view; };
+    // One touch event: ids with view positions (pixels, y down). `toWorld` maps view to design
+    // points, unless the point already carries its design position.
+    struct Point {
+        int id;
+        Vec2 view;
+        std::optional<Vec2> world;
+    };
     void dispatch(TouchPhase phase, const std::vector<Point>& points, const std::function<Vec2(Vec2)>& toWorld,
                   Node* scene);
     // Back key to every keypad-enabled layer of the scene.
@@ -53,6 +59,17 @@ private:
         std::vector<int> claimers;  // handler ids that claimed it
         bool swallowed = false;
     };
+    // The steps of one touch event, in order.
+    std::vector<Point> fingersToDeliver(TouchPhase phase, const std::vector<Point>& points);
+    std::vector<int> updateTouchRecords(TouchPhase phase, const std::vector<Point>& pts,
+                                        const std::function<Vec2(Vec2)>& toWorld);
+    TouchSet offerToClaimingHandlers(TouchPhase phase, const std::vector<int>& ids, const std::vector<Node*>& order);
+    void deliverToLayers(TouchPhase phase, const TouchSet& forLayers, const std::vector<Node*>& order);
+    void forgetTouches(const std::vector<int>& ids);
+    // Parts of offering a touch to the claiming handlers.
+    std::vector<int> claimingHandlersInOrder(const std::vector<Node*>& order);
+    void letHandlersClaim(int id, Touch* touch, const std::vector<int>& active);
+    void tellClaimers(TouchPhase phase, std::vector<int> claimers, Touch* touch);
     std::map<int, ClaimingHandler> handlers_;
     std::map<int, Active> touches_;
     int nextId_ = 1;

@@ -1,5 +1,6 @@
 #include "engine/io/Settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -52,19 +53,79 @@ void Settings::open(std::string path) {
     load();
 }
 
+// The file holds a few dozen flags and counters; anything far bigger or deeper is not ours, and a
+// deep one would also recurse when written back.
+constexpr size_t kMaxFileBytes = 1 << 20;
+constexpr int kMaxDepth = 16;
+
+namespace {
+
+// Deepest nesting of arrays and objects in JSON text (strings skipped); stops counting past `limit`.
+int nestingDepth(const std::string& text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
 void Settings::load() {
-    std::error_code ec;
-    if (path_.empty() || !fs::exists(path_, ec)) return;  // first run: defaults
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in || in.bad()) {
+    if (path_.empty()) return;
+    // Non-blocking, so a fifo left at the path cannot hang the start; then only a regular file is read.
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return;  // first run: defaults
         // Unreadable (not corrupt): keep it where it is and do not write over it.
         blocked_ = true;
         engine::logFormat("settings: cannot read %s: %s; using defaults", path_.c_str(), std::strerror(errno));
         return;
     }
-    json doc = json::parse(bytes.str(), nullptr, /*allow_exceptions=*/false);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        blocked_ = true;
+        engine::logFormat("settings: %s is not a regular file; using defaults, not writing", path_.c_str());
+        return;
+    }
+    if (size_t(st.st_size) > kMaxFileBytes) {
+        ::close(fd);
+        return moveAside("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    }
+    std::string bytes;
+    char buf[16384];
+    bool readError = false;
+    while (bytes.size() <= kMaxFileBytes) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readError = true;
+        if (n <= 0) break;
+        bytes.append(buf, size_t(n));
+    }
+    int readErr = errno;
+    ::close(fd);
+    if (readError) {
+        blocked_ = true;
+        engine::logFormat("settings: cannot read %s: %s; using defaults", path_.c_str(), std::strerror(readErr));
+        return;
+    }
+    if (bytes.size() > kMaxFileBytes) return moveAside("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    if (nestingDepth(bytes, kMaxDepth) > kMaxDepth)
+        return moveAside("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    json doc = json::parse(bytes, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) return moveAside("not valid JSON (corrupt or truncated)");
     if (!doc.is_object()) return moveAside("not a JSON object");
     for (auto& [key, v] : doc.items()) {
@@ -88,8 +149,8 @@ void Settings::moveAside(const std::string& why) {
     values_.clear();
     std::error_code ec;
     for (int n = 1; n < 1000; ++n) {
-        std::string aside = path_ + ".corrupt-" + std::to_string(n);
-        if (fs::exists(aside, ec)) continue;
+        std::string aside = path_ + ".bad" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
         fs::rename(path_, aside, ec);
         if (ec) break;
         engine::logFormat("settings: %s is %s; moved aside to %s, using defaults", path_.c_str(), why.c_str(), aside.c_str());
@@ -108,6 +169,11 @@ bool Settings::getBool(const std::string& key, bool fallback) const {
 int Settings::getInt(const std::string& key, int fallback) const {
     auto it = values_.find(key);
     return it != values_.end() && it->second.kind == Entry::Kind::Int ? it->second.value : fallback;
+}
+
+bool Settings::hasInt(const std::string& key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.kind == Entry::Kind::Int;
 }
 
 void Settings::setBool(const std::string& key, bool value) {

@@ -41,6 +41,8 @@ public:
     bool getBool(const std::string& key, bool fallback = false) const;
     // The stored int, or `fallback` when the key is missing or holds another type.
     int getInt(const std::string& key, int fallback = 0) const;
+    // Whether `key` holds an int.
+    bool hasInt(const std::string& key) const;
     // Stores a bool (in memory until the next flush).
     void setBool(const std::string& key, bool value);
     // Stores an int (in memory until the next flush).

@@ -1,6 +1,8 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include <cmath>
+#include <map>
+#include <mutex>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -114,18 +116,19 @@ bool ParticleConfig::read(const PlistValue& dict, std::string& error) {
         error = what;
         return false;
     };
+    // Every range is checked on the float, before anything is converted to an integer type.
+    auto whole = [](float v, float lo, float hi) { return v >= lo && v <= hi && std::floor(v) == v; };
     // A pool of a million quads is no effect for a child's game; it is a broken file.
-    if (maxP < 0 || maxP > 100000) return fail("key 'maxParticles' is out of range");
+    if (!(maxP >= 0 && maxP <= 100000)) return fail("key 'maxParticles' is out of range");
     maxParticles = int(maxP);
-    int e = int(emitterF);
-    if (e != 0 && e != 1) return fail("key 'emitterType' must be 0 or 1");
-    emitter = Emitter(e);
-    int p = int(posTypeF);
-    if (p < 0 || p > 2) return fail("key 'positionType' must be 0, 1 or 2");
-    positionType = PositionType(p);
-    auto blendOk = [](float v) {
+    if (!whole(emitterF, 0, 1)) return fail("key 'emitterType' must be 0 or 1");
+    emitter = Emitter(int(emitterF));
+    if (!whole(posTypeF, 0, 2)) return fail("key 'positionType' must be 0, 1 or 2");
+    positionType = PositionType(int(posTypeF));
+    auto blendOk = [&](float v) {
+        if (!whole(v, 0, float(gl::ONE_MINUS_DST_COLOR))) return false;
         uint32_t u = uint32_t(v);
-        return v >= 0 && float(u) == v && (u == gl::ZERO || u == gl::ONE || (u >= gl::SRC_COLOR && u <= gl::ONE_MINUS_DST_COLOR));
+        return u == gl::ZERO || u == gl::ONE || u >= gl::SRC_COLOR;
     };
     if (!blendOk(src)) return fail("key 'blendFuncSource' is no blend factor");
     if (!blendOk(dst)) return fail("key 'blendFuncDestination' is no blend factor");
@@ -136,20 +139,50 @@ bool ParticleConfig::read(const PlistValue& dict, std::string& error) {
 
 // --- creation -------------------------------------------------------------------------------
 
-ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    auto* ps = new ParticleSystem();
+namespace {
+
+// Each file is read once: the configuration it gave, or its failure (already logged).
+struct CachedFile {
     ParticleConfig config;
-    PropertyList plist = PropertyList::load(plistFile);
     bool loaded = false;
+};
+std::mutex cacheMutex;
+std::map<std::string, CachedFile>& fileCache() {
+    static std::map<std::string, CachedFile> c;
+    return c;
+}
+
+CachedFile readParticleFile(const std::string& plistFile) {
+    CachedFile out;
+    PropertyList plist = PropertyList::load(plistFile);
     if (plist.isValid()) {  // a failed load has logged its line
         std::string error;
-        if (config.read(plist.root, error)) loaded = true;
+        if (out.config.read(plist.root, error)) out.loaded = true;
         else logFormat("particles: %s: %s", plistFile.c_str(), error.c_str());
     }
-    if (!loaded) config = ParticleConfig();
-    ps->init(config, plistFile, loaded);
+    if (!out.loaded) out.config = ParticleConfig();
+    return out;
+}
+
+}  // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    CachedFile file;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        auto found = fileCache().find(plistFile);
+        if (found == fileCache().end()) found = fileCache().emplace(plistFile, readParticleFile(plistFile)).first;
+        file = found->second;
+    }
+    auto* ps = new ParticleSystem();
+    ps->init(file.config, plistFile, file.loaded);
     ps->autorelease();
     return ps;
+}
+
+void ParticleSystem::clearCache() {
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    fileCache().clear();
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, const std::string& name) {

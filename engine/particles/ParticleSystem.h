@@ -49,8 +49,10 @@ struct ParticleConfig {
 class ParticleSystem : public Node {
 public:
     // A system from a particle file. Never null: a missing or malformed file logs one line naming
-    // the file (and the key) and gives a system that emits nothing.
+    // the file (and the key), once per process, and gives a system that emits nothing.
     static ParticleSystem* create(const std::string& plistFile);
+    // Forgets every file read so far (each is read once, its failure included, and kept).
+    static void clearCache();
     // A system from a configuration in memory (tests, benchmarks).
     static ParticleSystem* createWithConfig(const ParticleConfig& config, const std::string& name = "");
     ParticleSystem();
@@ -98,6 +100,7 @@ public:
     void advance(float dt);
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& world) override;
+    void describe(NodeInfo& info) const override { info.file = file_; }
 
 private:
     struct Particle {

@@ -22,14 +22,16 @@ bool fileExists(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Names the game uses, the asset file the generator copies and the Debian font behind it.
+// Names the game's labels ask for, the free font that stands in for each (kept once in the asset
+// folder under its own name) and the Debian file behind it.
 struct KnownFont {
     const char* name;
+    const char* asset;
     const char* system;
 };
 constexpr KnownFont kKnownFonts[] = {
-    {"arial", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"},
-    {"magicschooltwo", "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf"},
+    {"arial", "fonts/LiberationSans-Regular.ttf", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"},
+    {"magicschooltwo", "fonts/ComicNeue-Regular.otf", "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf"},
 };
 
 // Fallbacks for scripts the game's Latin fonts do not hold.
@@ -156,12 +158,15 @@ std::string resolveFontFile(const std::string& fontName) {
         if (auto p = fu.fullPath("fonts/" + fontName); !p.empty()) return p;
         return {};
     }
-    // The asset generator copies the fonts into fonts/ under the game's names.
     for (const std::string& candidate : {fontName, low})
         for (const char* ext : {".ttf", ".otf"})
             if (auto p = fu.fullPath("fonts/" + candidate + ext); !p.empty()) return p;
-    for (const KnownFont& k : kKnownFonts)
-        if (low == k.name && fileExists(k.system)) return k.system;
+    // The names the game asks for, by their stand-ins.
+    for (const KnownFont& k : kKnownFonts) {
+        if (low != k.name) continue;
+        if (auto p = fu.fullPath(k.asset); !p.empty()) return p;
+        if (fileExists(k.system)) return k.system;
+    }
     return {};
 }
 

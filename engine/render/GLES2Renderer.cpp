@@ -169,7 +169,7 @@ public:
         const Surface& s = currentSurface();
         if (s.discard || s.pixelWidth <= 0 || s.pixelHeight <= 0) return false;
         Image img(s.pixelWidth, s.pixelHeight);
-        glReadPixels(0, 0, s.pixelWidth, s.pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, img.data());
+        glReadPixels(s.originX, s.originY, s.pixelWidth, s.pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, img.data());
         img.flipVertical();  // GL reads the bottom row first
         img.setPremultiplied(true);
         out = std::move(img);
@@ -275,7 +275,9 @@ protected:
             glBindFramebuffer(GL_FRAMEBUFFER, fbo);
             boundFbo_ = fbo;
         }
-        glViewport(0, 0, s.pixelWidth, s.pixelHeight);
+        glViewport(s.originX, s.originY, s.pixelWidth, s.pixelHeight);
+        originX_ = s.originX;
+        originY_ = s.originY;
         if (s.design.width > 0 && s.design.height > 0)
             glUniform4f(projLoc_, 2.0f / s.design.width, 2.0f / s.design.height, -1.0f, -1.0f);
     }
@@ -378,7 +380,7 @@ private:
         }
         if (!scissorOn_) glEnable(GL_SCISSOR_TEST);
         scissorOn_ = true;
-        glScissor(r->x, r->y, r->w, r->h);
+        glScissor(originX_ + r->x, originY_ + r->y, r->w, r->h);
     }
     void resetCache() {
         // Unknown values force the first use to set them.
@@ -396,6 +398,7 @@ private:
     GLuint boundTexture_ = 0xffffffff;
     GLuint boundFbo_ = 0;
     bool scissorOn_ = false;
+    int originX_ = 0, originY_ = 0;  // of the surface bound last
     bool warnedBlend_ = false;
 };
 

@@ -39,6 +39,12 @@ public:
     // stretched over it (exact fit), cleared to `clear`. Begun while a render target is pushed (a
     // screenshot of a whole frame), it clears and draws into that target until the matching endFrame.
     virtual void beginFrame(int viewportWidth, int viewportHeight, const Size& design, const Color4F& clear) = 0;
+    // Where the frame's viewport starts in the window's framebuffer, in pixels from its bottom left
+    // ((0, 0) at first): a window that keeps the picture's shape draws it between bars.
+    virtual void setFrameOrigin(int x, int y) {
+        (void)x;
+        (void)y;
+    }
     // Flushes what is batched; the frame's stats are complete after this.
     virtual void endFrame() = 0;
 

@@ -43,6 +43,10 @@ public:
     Size getTextSize() const { return textSize_; }
 
     void draw(Renderer& renderer, const Affine& world) override;
+    void describe(NodeInfo& info) const override {
+        Sprite::describe(info);
+        info.text = text_;
+    }
 
     // Text is rasterised at this many pixels per point, so it stays crisp when scaled up a little.
     static constexpr float kOversample = 2.0f;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ class Scene;
 // What a scene dump shows of a node beyond its transform (empty strings and -1 are left out).
 struct NodeInfo {
     std::string image;  // file of the picture shown now
-    std::string text;   // a label's text
+    std::optional<std::string> text;  // a label's text (set, maybe empty, for every label)
     std::string file;   // a skeleton's or particle system's file
     std::string anim;   // the current animation on track 0
     int enabled = -1;   // menus and items: 0 or 1

@@ -15,6 +15,16 @@ namespace {
 constexpr int kMaxTracks = 32;
 // Entries that may start and finish within one frame (zero-length animations queued in a row).
 constexpr int kMaxSwitchesPerFrame = 64;
+// A play-through shorter than a frame counts as one frame, so a looping entry of near-zero length
+// completes once a frame instead of millions of times.
+constexpr float kMinLoop = 1.0f / 60.0f;
+// Completions reported for one entry in one step; a long step (a stall) still counts every loop.
+constexpr int kMaxCompletionsPerStep = 8;
+
+float loopLength(const TrackEntry& e) {
+    float d = e.animation->duration;
+    return d > 0 && d < kMinLoop ? kMinLoop : d;
+}
 
 // Index of the key that governs time t: the last one at or before t (0 before the first).
 template <class K>
@@ -182,7 +192,7 @@ void SkeletonAnimation::stepTrack(int index, Track& track, float dt) {
     float remaining = dt;
     for (int guard = 0; track.current && guard < kMaxSwitchesPerFrame; ++guard) {
         TrackEntry& e = *track.current;
-        float d = e.animation->duration;
+        float d = loopLength(e);
         float t0 = e.time, t1 = t0 + remaining;
 
         // When does the next entry take over (in this entry's time)?
@@ -199,9 +209,12 @@ void SkeletonAnimation::stepTrack(int index, Track& track, float dt) {
 
         // Play-throughs completed up to `until`.
         if (d > 0 && e.loop) {
-            while (until >= float(e.loops + 1) * d) {
-                ++e.loops;
-                events_.push_back({index, track.current, false});
+            double done = std::floor(double(until) / double(d));
+            if (done > e.loops) {
+                int total = done >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(done);
+                int report = int(std::min<double>(done - e.loops, kMaxCompletionsPerStep));
+                e.loops = total;
+                for (int i = 0; i < report; ++i) events_.push_back({index, track.current, false});
             }
         } else if (e.loops == 0 && until >= d && until >= 0) {
             e.loops = 1;
@@ -280,7 +293,7 @@ void SkeletonAnimation::advance(float dt) {
     for (Track& t : tracks_) {
         if (!t.current || t.current->time < 0) continue;
         const TrackEntry& e = *t.current;
-        float d = e.animation->duration;
+        float d = loopLength(e);
         float time = (e.loop && d > 0) ? std::fmod(e.time, d) : std::min(e.time, d);
         apply(*e.animation, time);
     }

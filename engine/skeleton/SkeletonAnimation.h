@@ -126,6 +126,10 @@ public:
 
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& world) override;
+    void describe(NodeInfo& info) const override {
+        info.file = file_;
+        info.anim = getCurrentAnimationName(0);
+    }
     const Texture* drawnTexture() const override { return page_.get(); }
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/skeleton/SkeletonData.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -108,6 +109,8 @@ private:
         if (!it->is_number()) return bad(where + ": '" + key + "' is not a number");
         double v = it->get<double>();
         if (!std::isfinite(v)) return bad(where + ": '" + key + "' is not finite");
+        if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+            return bad(where + ": '" + key + "' is out of range");
         out = float(v);
         return true;
     }

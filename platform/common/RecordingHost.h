@@ -1,4 +1,4 @@
-// The host of headless runs and tests: every call is recorded (and written to the active trace as
+// The host of headless runs and tests (and the base of the desktop window's host): every call is recorded (and written to the active trace as
 // {"ev":"host",...}); message boxes become log lines. Methods can be marked missing for tests.
 #pragma once
 
@@ -33,15 +33,6 @@ protected:
                 const std::vector<std::string>& args);
     std::vector<HostCallRecord> calls_;
     std::set<std::string> missing_;
-};
-
-// The desktop window's host: records like the headless one; message boxes show in the window and
-// the share call tells the child's grown-up where the picture was saved. Ads and promotion do nothing visible.
-class DesktopHost : public RecordingHost {
-public:
-    bool callStatic(const std::string& cls, const std::string& method, const std::string& sig,
-                    const std::vector<std::string>& args) override;
-    void messageBox(const std::string& title, const std::string& text) override;
 };
 
 }  // namespace host

@@ -48,11 +48,18 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--no-render") o.noRender = true;
         else if (a == "--size") {
             if (!value(v)) return false;
+            // Digits, 'x', digits; each side 1..16384 (read wide, so no value can wrap into range).
+            auto side = [](const std::string& t, int& out) {
+                if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+                long n = std::stol(t);
+                if (n < 1 || n > 16384) return false;
+                out = int(n);
+                return true;
+            };
+            size_t cross = v.find_first_of("xX");
             int w = 0, h = 0;
-            char x = 0, rest = 0;
-            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-                h <= 0 || w > 16384 || h > 16384) {
-                error = "option --size expects WxH, got '" + v + "'";
+            if (cross == std::string::npos || !side(v.substr(0, cross), w) || !side(v.substr(cross + 1), h)) {
+                error = "option --size expects WxH (each 1 to 16384), got '" + v + "'";
                 return false;
             }
             o.width = w;
@@ -87,10 +94,11 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
 }
 
 std::string environmentLanguage() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
         if (!v || !*v) continue;
         std::string s = v;
+        if (std::string(var) == "LANGUAGE") s = s.substr(0, s.find(':'));  // a list, most wanted first
         if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) continue;
         if (s.size() >= 2 && std::isalpha((unsigned char)s[0]) && std::isalpha((unsigned char)s[1]))
             return std::string{char(std::tolower((unsigned char)s[0])), char(std::tolower((unsigned char)s[1]))};
@@ -145,6 +153,9 @@ nlohmann::json FrameStats::toJson() const {
 
 Session::Session(const Options& options, std::unique_ptr<App> app, const std::string& exeDir)
     : opts_(options), app_(std::move(app)) {
+    // A clean director on the null renderer first; the drawing context comes further down. The
+    // game sets its own design resolution at launch.
+    Director::instance().restart(nullptr, {float(opts_.width), float(opts_.height)}, {1024, 768});
     if (opts_.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -158,39 +169,41 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
 
     engine::Settings::shared().open(engine::FileUtils::instance().writablePath() + engine::Settings::kFileName);
     engine::setDeviceLanguageCode(opts_.lang.empty() ? environmentLanguage() : opts_.lang);
+    engine::setRequestedLanguageCode(opts_.langWins ? opts_.lang : "");
     engine::globalRandom().seed(opts_.seed ? *opts_.seed
                                            : opts_.headless ? 1u
                                                             : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
-    if (opts_.headless) setHost(std::make_unique<RecordingHost>());
-    else setHost(std::make_unique<DesktopHost>());
+    if (opts_.makeHost) setHost(opts_.makeHost());
+    else setHost(std::make_unique<RecordingHost>());
     if (opts_.headless) {
         clock_ = std::make_unique<engine::VirtualClock>();
         engine::setCurrentClock(clock_.get());
         engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     } else {
-        auto mixer = std::make_unique<engine::MixerAudioBackend>();
-        if (mixer->isOpen()) engine::AudioEngine::instance().setBackend(std::move(mixer));
+        auto mixer = opts_.noSound ? nullptr : std::make_unique<engine::MixerAudioBackend>();
+        soundDevice_ = mixer && mixer->isOpen();
+        if (soundDevice_) engine::AudioEngine::instance().setBackend(std::move(mixer));
         else engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
     }
 
-    auto& dir = Director::instance();
     int fw = opts_.width, fh = opts_.height;
-    if (opts_.noRender) {
-        dir.setRenderer(engine::createNullRenderer());
-    } else {
+    std::unique_ptr<engine::Renderer> renderer;  // none: the null renderer
+    if (!opts_.noRender) {
         gl_ = engine::GLContext::create(opts_.width, opts_.height, "Pennyfield", !opts_.headless);
-        std::unique_ptr<engine::Renderer> r = gl_ ? engine::createGLES2Renderer() : nullptr;
-        if (!r) {
+        renderer = gl_ ? engine::createGLES2Renderer() : nullptr;
+        if (!renderer) {
             engine::logFormat("no OpenGL ES 2 context: cannot draw");
             ok_ = false;
-            dir.setRenderer(engine::createNullRenderer());
         } else {
-            dir.setRenderer(std::move(r));
-            // Pictures decode on the loader thread, so a screen switch never waits for them.
-            dir.getTextureCache().setBackgroundLoading(true);
             fw = gl_->drawableWidth();
             fh = gl_->drawableHeight();
         }
+    }
+    auto& dir = Director::instance();
+    if (renderer) {
+        dir.setRenderer(std::move(renderer));
+        // Pictures decode on the loader thread, so a screen switch never waits for them.
+        dir.getTextureCache().setBackgroundLoading(true);
     }
     dir.setFrameSize(fw, fh);
 }
@@ -201,10 +214,13 @@ Session::~Session() {
     setHost(nullptr);
     engine::AudioEngine::instance().stopAllEffects();
     engine::AudioEngine::instance().stopBackgroundMusic();
+    engine::AudioEngine::instance().setLocalizedFolder("");
+    engine::setRequestedLanguageCode("");
     if (clock_) engine::setCurrentClock(nullptr);
 }
 
 void Session::launch() {
+    app_->setRunPreferences(opts_.run);
     engine::Size s = Director::instance().getFrameSize();
     app_->surfaceCreated(int(s.width), int(s.height));
 }
@@ -241,9 +257,9 @@ void Session::run(double seconds) {
 
 void Session::touch(int phase, const std::vector<ScriptPoint>& pts) {
     auto& dir = Director::instance();
-    std::vector<engine::TouchDispatcher::Point> v;
-    for (const auto& p : pts) v.push_back({p.id, dir.convertToUI({p.x, p.y})});
-    dir.queueTouches(engine::TouchPhase(phase), std::move(v));
+    std::vector<Director::DesignTouch> v;
+    for (const auto& p : pts) v.push_back({p.id, p.x, p.y});
+    dir.queueDesignTouches(engine::TouchPhase(phase), v);
 }
 
 bool Session::screenshot(const std::string& path) {
@@ -288,6 +304,8 @@ bool Session::writeStats(const std::string& path) const {
         return false;
     }
     out << stats_.toJson().dump(2) << "\n";
+    out.close();  // the bytes reach the file (or fail to) here
+    if (!out) engine::logFormat("stats: cannot write %s", path.c_str());
     return bool(out);
 }
 

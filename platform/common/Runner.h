@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/common/App.h"
+#include "App.h"
+#include "Host.h"
 #include "platform/common/Script.h"
 #include "platform/common/Trace.h"
 
@@ -25,15 +27,21 @@ struct Options {
     bool noRender = false;
     int width = 1024, height = 768;
     std::string lang;          // device language code; empty: from the environment
+    bool langWins = false;     // `lang` was asked for this run: it wins over a language the game stored
+    bool noSound = false;      // nothing is heard this run (the sound engine records, plays nothing)
+    host::RunPreferences run;  // handed to the game before its launch
     std::optional<uint32_t> seed;
     std::string writable;      // empty: the user's data folder
     std::string assets;        // empty: build/assets beside the binary
     std::string script, trace, stats;
+    // Makes the host the game talks to; empty: a recording host (headless runs, tests, the JNI library).
+    std::function<std::unique_ptr<Host>()> makeHost;
 };
 
 // Parses argv; on a bad option returns false with a message naming it.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
-// The two-letter language of the environment (LC_ALL, LC_MESSAGES, LANG), "en" when none.
+// The two-letter language of the environment (LANGUAGE's first entry, then LC_ALL, LC_MESSAGES,
+// LANG), "en" when none.
 std::string environmentLanguage();
 // The default writable folder: $XDG_DATA_HOME/pennyfield or ~/.local/share/pennyfield.
 std::string defaultWritableFolder();
@@ -71,6 +79,8 @@ public:
     // Runs a whole script; returns 0 at its end or at quit, 2 with a message for a failed command.
     int play(const ParsedScript& script, std::string& error);
     bool quitRequested() const { return quit_; }
+    // True when the sound engine plays on a sound device (a window run that found one).
+    bool hasSoundDevice() const { return soundDevice_; }
 
     bool writeStats(const std::string& path) const;
     const FrameStats& stats() const { return stats_; }
@@ -85,6 +95,7 @@ private:
     FrameStats stats_;
     bool ok_ = true;
     bool quit_ = false;
+    bool soundDevice_ = false;
 };
 
 }  // namespace host

@@ -5,7 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "platform/common/App.h"
+#include "App.h"
 
 namespace host {
 
@@ -33,7 +33,7 @@ nlohmann::json dumpNode(engine::Node* n) {
     engine::NodeInfo info;
     n->describe(info);
     if (!info.image.empty()) j["image"] = info.image;
-    if (!info.text.empty()) j["text"] = info.text;
+    if (info.text) j["text"] = *info.text;
     if (!info.file.empty()) j["file"] = info.file;
     if (!info.anim.empty()) j["anim"] = info.anim;
     j["x"] = r3(n->getPositionX());

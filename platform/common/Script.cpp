@@ -1,6 +1,8 @@
 #include "platform/common/Script.h"
 
 #include <cmath>
+#include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "engine/io/FileUtils.h"
@@ -9,15 +11,22 @@ namespace host {
 
 namespace {
 
+// The longest stretch one command may play: a day of game time.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr long kMaxFrames = long(kMaxSeconds * 60);
+
+// A finite number that also fits a float (points and times become floats).
 bool number(const std::string& s, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
+        return used == s.size() && std::isfinite(out) && std::fabs(out) <= double(std::numeric_limits<float>::max());
     } catch (...) {
         return false;
     }
 }
+
+bool seconds(const std::string& s, double& out) { return number(s, out) && out >= 0 && out <= kMaxSeconds; }
 
 bool integer(const std::string& s, long& out) {
     try {
@@ -83,11 +92,14 @@ ParsedScript parseScript(const std::string& text) {
         if (cmd == "wait") {
             c.op = ScriptCommand::Op::Wait;
             if (!args(1)) break;
-            if (!number(w[1], c.seconds) || c.seconds < 0) { fail("bad seconds '" + w[1] + "'"); break; }
+            if (!seconds(w[1], c.seconds)) { fail("bad seconds '" + w[1] + "' (0 to 86400)"); break; }
         } else if (cmd == "frames") {
             c.op = ScriptCommand::Op::Frames;
             if (!args(1)) break;
-            if (!integer(w[1], c.frames) || c.frames < 0) { fail("bad frame count '" + w[1] + "'"); break; }
+            if (!integer(w[1], c.frames) || c.frames < 0 || c.frames > kMaxFrames) {
+                fail("bad frame count '" + w[1] + "' (0 to " + std::to_string(kMaxFrames) + ")");
+                break;
+            }
         } else if (cmd == "down" || cmd == "move" || cmd == "up") {
             c.op = cmd == "down" ? ScriptCommand::Op::Down : cmd == "move" ? ScriptCommand::Op::Move : ScriptCommand::Op::Up;
             if (!touchPoints(w, c.points, why)) { fail(why); break; }
@@ -102,8 +114,8 @@ ParsedScript parseScript(const std::string& text) {
             double v[5];
             if (!args(5)) break;
             bool ok = true;
-            for (int i = 0; i < 5; ++i) ok = ok && number(w[i + 1], v[i]);
-            if (!ok || v[4] < 0) { fail("expects X1 Y1 X2 Y2 SECONDS"); break; }
+            for (int i = 0; i < 4; ++i) ok = ok && number(w[i + 1], v[i]);
+            if (!ok || !seconds(w[5], v[4])) { fail("expects X1 Y1 X2 Y2 SECONDS (0 to 86400)"); break; }
             c.points = {{1, float(v[0]), float(v[1])}, {1, float(v[2]), float(v[3])}};
             c.seconds = v[4];
         } else if (cmd == "back" || cmd == "background" || cmd == "foreground" || cmd == "surface" || cmd == "quit") {
@@ -133,10 +145,16 @@ ParsedScript parseScript(const std::string& text) {
 }
 
 ParsedScript loadScript(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        ParsedScript r;
+        r.error = "cannot read script " + path + ": it is a folder";
+        return r;
+    }
     auto text = engine::readWholeFile(path);
     if (!text) {
         ParsedScript r;
-        r.error = "cannot read script " + path;
+        r.error = "cannot read script " + path + " (missing, unreadable or not a regular file)";
         return r;
     }
     return parseScript(*text);

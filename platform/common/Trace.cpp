@@ -1,13 +1,15 @@
 #include "platform/common/Trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Scene.h"
-#include "platform/common/App.h"
+#include "App.h"
 
 namespace host {
 
@@ -25,9 +27,12 @@ void setActiveTrace(Trace* trace) { g_active = trace; }
 
 bool Trace::open(const std::string& path) {
     if (file_) std::fclose(file_);
+    path_ = path;
+    why_.clear();
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
-        engine::logFormat("trace: cannot write %s", path.c_str());
+        why_ = std::strerror(errno);
+        engine::logFormat("trace: cannot write %s: %s", path.c_str(), why_.c_str());
         return false;
     }
     return true;
@@ -45,8 +50,11 @@ void Trace::write(nlohmann::json ev) {
     for (auto& [k, v] : ev.items()) line[k] = v;
     if (file_) {
         std::string s = line.dump();
-        std::fprintf(file_, "%s\n", s.c_str());
-        std::fflush(file_);
+        if ((std::fprintf(file_, "%s\n", s.c_str()) < 0 || std::fflush(file_) != 0) && why_.empty()) {
+            why_ = std::strerror(errno);
+            // Said once on stderr: the log itself goes to this trace.
+            std::fprintf(stderr, "pennyfield: trace: cannot write %s: %s\n", path_.c_str(), why_.c_str());
+        }
     }
     if (keep_) events_.push_back(std::move(line));
 }
@@ -69,6 +77,7 @@ void Trace::hook() {
             j = {{"ev", "sound"}, {"op", e.op}};
             if (e.op == "play") {
                 j["file"] = e.file;
+                j["path"] = e.path;
                 j["id"] = e.id;
                 j["loop"] = e.loop;
             } else if (e.op == "stop") {

@@ -14,6 +14,10 @@ class Trace {
 public:
     // Opens the file (truncating); false with one log line when it cannot.
     bool open(const std::string& path);
+    // False once the file could not be opened or a line could not be written to it (a full disk);
+    // `why` then says what went wrong.
+    bool ok() const { return why_.empty(); }
+    const std::string& failure() const { return why_; }
     ~Trace();
     // Hooks the engine's observers (log, audio, settings, scenes) to this trace; unhook() undoes it.
     void hook();
@@ -27,6 +31,7 @@ public:
 
 private:
     FILE* file_ = nullptr;
+    std::string path_, why_;
     bool keep_ = false;
     bool hooked_ = false;
     std::vector<nlohmann::json> events_;

@@ -59,7 +59,8 @@ TEST(AtlasPages, SmallPicturesOfTheScreensAreOnPagesAndLargeOnesStandAlone) {
     int small = 0;
     for (auto& e : fs::directory_iterator(assets())) {
         std::string name = e.path().filename().string();
-        if (e.path().extension() != ".png" || name == "contact-sheet.png") continue;
+        // The desktop's icons are for other programs: straight alpha, not packed.
+        if (e.path().extension() != ".png" || name == "contact-sheet.png" || name.rfind("pennyfield-icon-", 0) == 0) continue;
         // A skeleton's page has its own atlas beside it and is not packed again.
         if (fs::exists(e.path().parent_path() / (e.path().stem().string() + ".atlas"))) continue;
         int w = 0, h = 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/MixerAudioBackend.h"
+#include "MultiLanguage.h"
 #include "engine/audio/SoundLength.h"
 
 namespace {
@@ -191,6 +192,50 @@ TEST_F(SoundFiles, TheMusicIsALongCheerfulLoop) {
     size_t second = size_t(d.rate);
     for (size_t s = 0; s + second <= d.samples.size(); s += second)
         EXPECT_GT(d.peak(s, s + second), 0.05f) << "silent second at " << s / second << " s";
+}
+
+// Every voice line is spoken again in each language of the chooser: there, decodable, heard, and
+// no longer than twice the English line (a drawn-out line would run into the next one).
+TEST_F(SoundFiles, EveryVoiceLineHasAVersionInEveryLanguagePack) {
+    ASSERT_TRUE(backend_->isOpen());
+    std::vector<std::string> codes;
+    for (int id : multilang::kChooserLanguage)
+        if (id != multilang::kEnglish) codes.push_back(multilang::kLanguageCodes[size_t(id)]);
+    ASSERT_EQ(codes.size(), 10u);
+    std::vector<std::string> problems;
+    size_t lines = 0;
+    for (const std::string& name : listedSounds()) {
+        if (!isVoiceLine(name)) continue;
+        if (name == "pennyfield .mp3") {
+            for (const auto& code : codes)
+                if (std::ifstream(assetPath("voices/" + code + "/" + name)))
+                    problems.push_back(code + ": the title is the game's name and has no translation");
+            continue;
+        }
+        ++lines;
+        Decoded english;
+        std::string why;
+        if (!decode(assetPath(name), english, why)) continue;  // the test above names it
+        for (const auto& code : codes) {
+            std::string pack = "voices/" + code + "/" + name;
+            Decoded d;
+            if (!decode(assetPath(pack), d, why)) {
+                problems.push_back(pack + ": " + why);
+                continue;
+            }
+            if (d.peak(0, d.samples.size()) < 0.1f) problems.push_back(pack + ": nearly silent");
+            if (d.seconds() < 0.4) problems.push_back(pack + ": only " + std::to_string(d.seconds()) + " s");
+            if (d.seconds() > 2 * english.seconds())
+                problems.push_back(pack + ": " + std::to_string(d.seconds()) + " s, English " +
+                                   std::to_string(english.seconds()) + " s");
+        }
+    }
+    EXPECT_GE(lines, 60u);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " pack problems:\n" << [&] {
+        std::string s;
+        for (auto& p : problems) s += "  " + p + "\n";
+        return s;
+    }();
 }
 
 }  // namespace

@@ -9,18 +9,23 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "platform/common/Runner.h"
+#include "support/test_data.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
 
-// A test screen: a red square button that plays a sound when tapped.
+// A test screen: a red square button that plays a sound when tapped, a caption, a skeleton and
+// sparkles.
 struct ButtonLayer : Layer {
     std::string className() const override { return "ButtonLayer"; }
 };
@@ -45,6 +50,15 @@ public:
         auto* red = ColorLayer::create({255, 0, 0, 255}, 100, 100);
         red->setPosition(150, 150);
         layer->addChild(red);
+        useTestData("skeleton");
+        useTestData("particles");
+        layer->addChild(Label::createWithTTF("Hello", "Arial", 20));
+        layer->addChild(Label::createWithTTF("", "Arial", 20));
+        auto* rig = SkeletonAnimation::createWithFile("rig.json", "rig.atlas");
+        rig->setAnimation(0, "spin", true);
+        rig->setAnimation(1, "blink", true);
+        layer->addChild(rig);
+        layer->addChild(ParticleSystem::create("burst.plist"));
         Director::instance().runWithScene(scene);
     }
     void enterBackground() override { ++backgrounds; }
@@ -128,6 +142,26 @@ TEST_F(DriverTest, ScriptGivesTraceDumpAndScreenshot) {
     EXPECT_EQ(item["tag"], 7);
     EXPECT_EQ(item["enabled"], true);
     EXPECT_EQ(item["box"], nlohmann::json({150.0, 150.0, 100.0, 100.0}));
+    // What each kind of node shows: a label's text (also when empty), a skeleton's file and the
+    // animation on track 0, a particle system's file; no key that does not apply.
+    std::vector<nlohmann::json> labels, rigs, sparkles;
+    for (auto& c : layer["children"]) {
+        if (c["type"] == "Label") labels.push_back(c);
+        if (c["type"] == "Skeleton") rigs.push_back(c);
+        if (c["type"] == "ParticleSystem") sparkles.push_back(c);
+    }
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0]["text"], "Hello");
+    EXPECT_EQ(labels[1]["text"], "");
+    EXPECT_FALSE(labels[0].contains("file") || labels[0].contains("image"));
+    ASSERT_EQ(rigs.size(), 1u);
+    EXPECT_EQ(rigs[0]["file"], "rig.json");
+    EXPECT_EQ(rigs[0]["anim"], "spin");
+    EXPECT_FALSE(rigs[0].contains("text"));
+    ASSERT_EQ(sparkles.size(), 1u);
+    EXPECT_EQ(sparkles[0]["file"], "burst.plist");
+    EXPECT_FALSE(sparkles[0].contains("anim"));
+    EXPECT_FALSE(menu.contains("text") || menu.contains("file"));
 
     Image shot = Image::load((dir / "shot.png").string());
     ASSERT_EQ(shot.width(), 1024);
@@ -146,6 +180,12 @@ TEST(DriverScript, BadLinesNameTheirLine) {
         {"wait -1\n", "line 1: wait"},
         {"drag 0 0 10 10\n", "line 1: drag"},
         {"frames x\n", "line 1: frames"},
+        // Stretches too long to count in frames, and points beyond any float.
+        {"wait 1\nwait 1e300\n", "line 2: wait"},
+        {"drag 0 0 10 10 1e300\n", "line 1: drag"},
+        {"frames 99999999999999\n", "line 1: frames"},
+        {"frames 999999999999999999999999\n", "line 1: frames"},
+        {"tap 1e300 5\n", "line 1: tap"},
     };
     for (auto& [text, want] : cases) {
         auto s = host::parseScript(text);
@@ -180,6 +220,27 @@ TEST_F(DriverTest, BinaryExitsTwoForBadOptionsAndScriptLines) {
                         out),
               2);
     EXPECT_NE(out.find("line 3"), std::string::npos) << out;
+
+    // Each fails with status 2 and says what: a folder as the script, a size that would wrap, and
+    // a trace or statistics file that cannot be written.
+    std::ofstream(dir / "short.txt") << "wait 0.1\n";
+    std::string base = "--headless --no-render --assets " + std::string(PF_ASSETS_DIR) + " --writable " + (dir / "w").string() + " ";
+    std::string script = " --script " + (dir / "short.txt").string();
+    const std::pair<std::string, std::string> cases[] = {
+        {base + "--script " + dir.string(), dir.string()},
+        {base + "--size 4294967297x1" + script, "--size"},
+        {base + "--size 1x-1" + script, "--size"},
+        {base + "--trace /dev/full" + script, "/dev/full"},
+        {base + "--stats /dev/full" + script, "/dev/full"},
+        {base + "--trace " + (dir / "no" / "such" / "t.jsonl").string() + script, "t.jsonl"},
+    };
+    for (auto& [args, named] : cases) {
+        out.clear();
+        EXPECT_EQ(runBinary(args, out), 2) << args << "\n" << out;
+        EXPECT_NE(out.find(named), std::string::npos) << out;
+    }
+    out.clear();
+    EXPECT_EQ(runBinary(base + "--size 800x480 --trace " + (dir / "t.jsonl").string() + script, out), 0) << out;
 }
 
 }  // namespace

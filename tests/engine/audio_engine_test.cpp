@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -193,6 +194,24 @@ TEST(SoundLength, ReadsWavAndMp3HeadersAndRejectsTheRest) {
     EXPECT_LT(engine::soundLengthFromBytes(wav), 0.0);
     EXPECT_LT(engine::soundLengthFromBytes("ID3\x04\0\0\x7f\x7f\x7f\x7f"), 0.0);
     EXPECT_LT(engine::soundLengthFromBytes(std::string("\xff\xfb", 2)), 0.0);
+}
+
+TEST_F(AudioTest, AFileThatDoesNotDecodeIsReportedOnceHeadlessToo) {
+    LogCapture log;
+    audio.preloadEffect("not_audio.mp3");
+    unsigned id = audio.playEffect("not_audio.mp3");
+    audio.playEffect("not_audio.mp3", true);
+    audio.playBackgroundMusic("not_audio.mp3");
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(playingIds().empty()) << "nothing sounds";
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("cannot decode 'not_audio.mp3'"), std::string::npos) << log.lines[0];
+    // Every play is still in the trace, as the game asked for it.
+    EXPECT_EQ(std::count(events.begin(), events.end(), "sound play not_audio.mp3 #" + std::to_string(id)), 1);
+    audio.playEffect("beep.wav");
+    EXPECT_EQ(playingIds().size(), 1u);
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(SoundLength, SurvivesEveryCutOfARealFile) {

@@ -2,6 +2,8 @@
 // the layers, touch sets, the multi-touch switch, the back-key switch, and no input in transitions.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core_fixture.h"
 #include "engine/director/Transition.h"
 #include "engine/render/Image.h"
@@ -147,6 +149,39 @@ TEST_F(InputTest, IncomingSceneTimersRunDuringTheTransition) {
     frames(30);
     EXPECT_TRUE(Director::instance().isInTransition());
     EXPECT_GT(runs, 25);
+}
+
+struct WhereLayer : Layer {
+    std::vector<Vec2> seen;
+    int ended = 0;
+    void onTouchesBegan(const TouchSet& t) override { for (Touch* x : t) seen.push_back(x->getLocation()); }
+    void onTouchesMoved(const TouchSet& t) override { for (Touch* x : t) seen.push_back(x->getLocation()); }
+    void onTouchesEnded(const TouchSet& t) override { ended += int(t.size()); }
+};
+
+TEST_F(InputTest, TouchesThatAreNotFiniteAreDroppedAndWildOnesClampedNearTheSurface) {
+    auto* where = makeAutoreleased<WhereLayer>();
+    where->setTouchEnabled(true);
+    scene->addChild(where);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    auto& d = Director::instance();
+    using P = TouchDispatcher::Point;
+    // From a host, in view pixels; from a script, in design points.
+    d.queueTouches(TouchPhase::Began, {P{1, {3e9f, -3e9f}, {}}, P{2, {nan, 10}, {}}, P{3, {10, inf}, {}}});
+    frames(1);
+    touch(TouchPhase::Began, {{4, 1e30f, 200}, {5, nan, nan}});
+    touch(TouchPhase::Moved, {{4, -inf, 200}, {1, 500, 400}});
+    ASSERT_EQ(where->seen.size(), 3u);
+    for (Vec2 p : where->seen) {
+        EXPECT_TRUE(p.x >= -1024 && p.x <= 2048 && p.y >= -768 && p.y <= 1536) << p.x << ", " << p.y;
+    }
+    EXPECT_FLOAT_EQ(where->seen[0].x, 2048);  // 3e9 pixels right: one surface beyond the edge
+    EXPECT_FLOAT_EQ(where->seen[1].x, 2048);
+    EXPECT_EQ(d.getTouchDispatcher().activeTouches(), 2u) << "only fingers 1 and 4 went down";
+    // A finger that lifts at a point that is not finite still ends.
+    touch(TouchPhase::Ended, {{1, nan, nan}, {4, nan, 1}});
+    EXPECT_EQ(where->ended, 2);
+    EXPECT_EQ(d.getTouchDispatcher().activeTouches(), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core_fixture.h"
 #include "engine/base/Log.h"
+#include "engine/io/PropertyList.h"
 #include "engine/particles/ParticleSystem.h"
 #include "support/log_capture.h"
 #include "support/test_data.h"
@@ -22,6 +23,7 @@ protected:
     void SetUp() override {
         CoreFixture::SetUp();
         useTestData("particles");
+        ParticleSystem::clearCache();
     }
     ParticleSystem* add(const std::string& file, Node* parent = nullptr) {
         auto* ps = ParticleSystem::create(file);
@@ -159,7 +161,42 @@ TEST_F(ParticlesTest, BrokenFilesLogOnceAndEmitNothing) {
         EXPECT_EQ(ps->getParticleCount(), 0u) << c.file;
         EXPECT_EQ(logs.size(), 1u) << c.file;
         ps->removeFromParent();
+        // Every later system of the same file takes the kept result, failure included.
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(add(c.file)->isValid());
+        EXPECT_EQ(logs.size(), 1u) << c.file << " is read once";
     }
+}
+
+TEST_F(ParticlesTest, RangesAreCheckedBeforeAnyConversion) {
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    // Out of range for the integer each becomes; a negative blend factor was cast before its check.
+    const Case cases[] = {{"blendFuncSource", "-1"},        {"blendFuncDestination", "-770"},
+                          {"blendFuncSource", "770.5"},     {"blendFuncDestination", "4000000"},
+                          {"emitterType", "-0.5"},          {"emitterType", "0.5"},
+                          {"positionType", "-3"},           {"maxParticles", "-1e6"},
+                          {"maxParticles", "1e300"},        {"positionType", "2.5"}};
+    for (const Case& c : cases) {
+        auto plist = PropertyList::parse(std::string("<plist><dict><key>") + c.key + "</key><real>" + c.value +
+                                             "</real></dict></plist>",
+                                         "case.plist");
+        ASSERT_TRUE(plist.isValid()) << c.key << " " << c.value;
+        ParticleConfig config;
+        std::string error;
+        EXPECT_FALSE(config.read(plist.root, error)) << c.key << " " << c.value;
+        EXPECT_NE(error.find(c.key), std::string::npos) << error;
+    }
+    auto good = PropertyList::parse(
+        "<plist><dict><key>blendFuncSource</key><integer>1</integer><key>blendFuncDestination</key>"
+        "<integer>771</integer></dict></plist>",
+        "good.plist");
+    ParticleConfig config;
+    std::string error;
+    ASSERT_TRUE(config.read(good.root, error)) << error;
+    EXPECT_EQ(config.blendSrc, 1u);
+    EXPECT_EQ(config.blendDst, 771u);
 }
 
 }  // namespace

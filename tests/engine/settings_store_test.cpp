@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -109,7 +111,7 @@ TEST_F(SettingsTest, CorruptOrTruncatedFilesAreMovedAsideNeverOverwritten) {
         EXPECT_EQ(s.getInt("MyMultiLanguageID", 13), 13);
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find(file), std::string::npos) << log.lines[0];
-        std::string aside = file + ".corrupt-" + std::to_string(n);
+        std::string aside = file + ".bad" + (n == 1 ? std::string() : "-" + std::to_string(n));
         EXPECT_EQ(read(aside), bytes);  // the earlier ones are still there too
         EXPECT_FALSE(fs::exists(file));
 
@@ -118,6 +120,61 @@ TEST_F(SettingsTest, CorruptOrTruncatedFilesAreMovedAsideNeverOverwritten) {
         EXPECT_EQ(Settings(file).getInt("MyMultiLanguageID", 0), n);
         EXPECT_EQ(read(aside), bytes);
     }
+}
+
+TEST_F(SettingsTest, FilesTooBigOrTooDeepAreMovedAsideAndTheStoreStillWrites) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        // Written back, this one recursed until the stack ran out, before anything was moved aside.
+        {"nested deeper", R"({"MyMultiLanguageID": 3, "x": )" + std::string(200000, '[') + std::string(200000, ']') + "}"},
+        {"nested deeper", R"({"a": {"b": )" + std::string(15, '[') + std::string(15, ']') + "}}"},  // depth 17
+        {"larger than", R"({"MyMultiLanguageID": 3)" + std::string((1 << 20), ' ') + "}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 40));
+        fs::remove(file + ".bad");
+        write(file, c.bytes);
+        LogCapture log;
+        Settings s(file);
+        EXPECT_EQ(s.getInt("MyMultiLanguageID", 13), 13);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(c.what), std::string::npos) << log.lines[0];
+        EXPECT_EQ(read(file + ".bad"), c.bytes);
+        s.setInt("MyMultiLanguageID", 5);
+        ASSERT_TRUE(s.flush());
+        EXPECT_EQ(Settings(file).getInt("MyMultiLanguageID", 0), 5);
+    }
+    // Sixteen levels is what the store holds, and it writes them back as they were.
+    std::string deepest = R"({"a": )" + std::string(15, '[') + std::string(15, ']') + "}";
+    fs::remove(file + ".bad");
+    write(file, deepest);
+    Settings s(file);
+    ASSERT_TRUE(s.flush());
+    std::string after = read(file);
+    std::erase_if(after, [](char c) { return std::isspace((unsigned char)c); });
+    EXPECT_EQ(after, R"({"a":)" + std::string(15, '[') + std::string(15, ']') + "}");
+    EXPECT_FALSE(fs::exists(file + ".bad"));
+}
+
+TEST_F(SettingsTest, APathThatIsADeviceOrAFifoIsRefused) {
+    std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        Settings s(path);  // a fifo with no writer would block a plain open for ever
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("not a regular file"), std::string::npos) << log.lines[0];
+        s.setInt("k", 1);
+        EXPECT_FALSE(s.flush()) << "nothing is written over a device or a fifo";
+        EXPECT_EQ(s.getInt("k", 0), 1);
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_FALSE(fs::exists(fifo + ".tmp"));
+    EXPECT_FALSE(fs::exists("/dev/null.tmp"));
 }
 
 TEST_F(SettingsTest, ObserverSeesEveryWriteAndFlush) {

@@ -167,6 +167,33 @@ TEST_F(SkeletonTest, TimeScaleAndCompletionCallbacks) {
     EXPECT_EQ(ends, 1);
 }
 
+TEST_F(SkeletonTest, LoopsShorterThanAFrameAndLongStepsStayBounded) {
+    Atlas atlas = Atlas::parse("p.png\nsize: 16,16\nred\n  xy: 0, 0\n  size: 8, 8\n", "t.atlas");
+    std::string error;
+    auto data = SkeletonData::parse(R"({"bones": [{"name": "root"}], "animations": {
+        "flick": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1e-5, "angle": 90}]}}},
+        "second": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 90}]}}}}})",
+                                    "tiny.json", atlas, 1, error);
+    ASSERT_NE(data, nullptr) << error;
+    auto* s = SkeletonAnimation::createWithData(data);
+    scene->addChild(s);
+    int completions = 0;
+    s->setAnimation(0, "flick", true)->onComplete = [&](TrackEntry&) { ++completions; };
+    // A play-through under a frame counts as one frame: 60 a second, not 100000.
+    s->advance(0.5f);
+    s->advance(0.5f);
+    EXPECT_LE(completions, 16);
+    EXPECT_GE(s->getCurrent(0)->loops, 59);
+    EXPECT_LE(s->getCurrent(0)->loops, 61);
+
+    // One enormous step (a stalled clock) reports a few completions and counts the rest.
+    completions = 0;
+    s->setAnimation(0, "second", true)->onComplete = [&](TrackEntry&) { ++completions; };
+    s->advance(1e6f);
+    EXPECT_LE(completions, 8);
+    EXPECT_EQ(s->getCurrent(0)->loops, 1000000);
+}
+
 TEST_F(SkeletonTest, LaterTracksOverrideWhatTheyKey) {
     auto* s = rig();
     s->setAnimation(0, "spin", true);
@@ -256,6 +283,11 @@ TEST_F(SkeletonTest, LoadErrorsNameTheFileAndTheElement) {
             [{"time": 1, "angle": 0}, {"time": 0.5, "angle": 1}]}}}}})", "backwards"},
         {R"({"bones": [{"name": "root"}], "animations": {"run": {"bones": {"root": {"rotate":
             [{"time": 0, "curve": "bouncy"}]}}}}})", "bouncy"},
+        {R"({"bones": [{"name": "root"}], "animations": {"run": {"bones": {"root": {"rotate":
+            [{"time": -0.5, "angle": 0}]}}}}})", "animation 'run' bone 'root'"},
+        {R"({"bones": [{"name": "root"}], "animations": {"run": {"slots": {"s": {"color":
+            [{"time": 1e39, "color": "ffffffff"}]}}}}, "slots": [{"name": "s", "bone": "root"}]})", "'time' is out of range"},
+        {R"({"bones": [{"name": "root", "rotation": -1e300}]})", "'rotation' is out of range"},
     };
     for (const Case& c : cases) {
         std::string error;

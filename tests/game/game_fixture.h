@@ -21,12 +21,13 @@
 #include "engine/scene/Scene.h"
 #include "platform/common/RecordingHost.h"
 #include "platform/common/Runner.h"
+#include "support/design_touches.h"
 
 namespace gametest {
 
 namespace fs = std::filesystem;
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public ::testing::Test, public testsupport::DesignTouches<GameFixture> {
 protected:
     // Override before SetUp runs (in the test's constructor) to change the run.
     bool render = false;          // true: offscreen GLES2, screenshots and pixels
@@ -71,29 +72,10 @@ protected:
     // --- time and input ------------------------------------------------------------------------
     void frames(int n) { for (int i = 0; i < n; ++i) session->frame(1.0f / 60.0f); }
     void wait(double seconds) { session->run(seconds); }
-    void down(float x, float y, int id = 1) { touch(engine::TouchPhase::Began, {{id, x, y}}); }
-    void move(float x, float y, int id = 1) { touch(engine::TouchPhase::Moved, {{id, x, y}}); }
-    void up(float x, float y, int id = 1) { touch(engine::TouchPhase::Ended, {{id, x, y}}); }
-    // One touch event with several fingers, delivered in the next frame.
-    void touch(engine::TouchPhase phase, const std::vector<host::ScriptPoint>& pts) {
-        session->touch(int(phase), pts);
-        frames(1);
-    }
-    void tap(float x, float y) {
-        down(x, y);
-        up(x, y);
-    }
-    // Down at the start, a move every frame for `seconds`, up at the end.
-    void drag(float x1, float y1, float x2, float y2, double seconds) {
-        down(x1, y1);
-        int n = std::max(1, int(seconds * 60 + 0.5));
-        for (int i = 1; i <= n; ++i) move(x1 + (x2 - x1) * i / n, y1 + (y2 - y1) * i / n);
-        up(x2, y2);
-    }
-    void back() {
-        engine::Director::instance().queueBackKey();
-        frames(1);
-    }
+    // The frame that delivers a touch or a back key (down/move/up/tap/drag/touch/back come from
+    // DesignTouches, in design points).
+    friend class testsupport::DesignTouches<GameFixture>;
+    void stepFrame() { frames(1); }
     bool hostCallback(const std::string& name, const std::string& arg = "") {
         std::string why;
         return session->app().hostCallback(name, arg, &why);

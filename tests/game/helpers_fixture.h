@@ -14,10 +14,11 @@
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
+#include "support/design_touches.h"
 
 namespace helperstest {
 
-class HelperFixture : public ::testing::Test {
+class HelperFixture : public ::testing::Test, public testsupport::DesignTouches<HelperFixture> {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
@@ -26,9 +27,7 @@ protected:
         My_ScreenSize = {1024, 768};  // as the launch fixes it
         engine::setCurrentClock(&clock);
         auto& d = engine::Director::instance();
-        d.reset();
-        d.setRenderer(engine::createNullRenderer());
-        d.setFrameSize(1024, 768);
+        d.restart(nullptr, {1024, 768}, {1024, 768});
         savedPaths = engine::FileUtils::instance().searchPaths();
         engine::FileUtils::instance().setSearchPaths(
             {std::string(PF_TEST_DATA) + "/helpers", std::string(PF_TEST_DATA) + "/audio"});
@@ -61,21 +60,19 @@ protected:
     }
     void wait(double seconds) { frames(int(seconds * 60 + 0.5)); }
 
-    // One touch event in design points (origin bottom left), delivered in the next frame.
-    // With `tick` false the clock stands still for that frame (to end a touch at an exact ms).
-    void touch(engine::TouchPhase phase, std::vector<std::tuple<int, float, float>> pts, bool tick = true) {
-        std::vector<engine::TouchDispatcher::Point> v;
-        for (auto& [id, x, y] : pts) v.push_back({id, {x, 768.0f - y}});
-        engine::Director::instance().queueTouches(phase, v);
-        if (tick) clock.advance(kDt);
+    // The frame that delivers a touch (see DesignTouches); the clock moves on unless `tick` was
+    // turned off for it.
+    friend class testsupport::DesignTouches<HelperFixture>;
+    void stepFrame() {
+        if (tickNext) clock.advance(kDt);
+        tickNext = true;
         engine::Director::instance().mainLoop(kDt);
     }
-    void down(float x, float y, int id = 1) { touch(engine::TouchPhase::Began, {{id, x, y}}); }
-    void move(float x, float y, int id = 1) { touch(engine::TouchPhase::Moved, {{id, x, y}}); }
-    void up(float x, float y, int id = 1) { touch(engine::TouchPhase::Ended, {{id, x, y}}); }
-    void tap(float x, float y) {
-        down(x, y);
-        up(x, y);
+    using DesignTouches::touch;
+    // With `tick` false the clock stands still for the delivering frame (to end a touch at an exact ms).
+    void touch(engine::TouchPhase phase, const std::vector<testsupport::DesignPoint>& pts, bool tick) {
+        tickNext = tick;
+        DesignTouches::touch(phase, pts);
     }
 
     // Sound calls of one kind ("play", "stop", ...) seen since the start.
@@ -91,6 +88,7 @@ protected:
     std::vector<engine::AudioEvent> sounds;
     std::vector<uint64_t> soundTimes;  // ms after SetUp at which each of `sounds` was called
     uint64_t startMs = 0;
+    bool tickNext = true;
     std::vector<std::string> savedPaths;
 };
 

@@ -36,8 +36,8 @@ TEST_F(Strings, LookupFollowsTheEffectiveLanguageWithFallbacks) {
     auto& st = engine::Settings::shared();
     st.setBool("IsLocalAppLanguage", true);
     st.setInt("MyMultiLanguageID", 1);
-    EXPECT_STREQ(QelMultiLanguageString("Awesome"), "Génial");
-    EXPECT_EQ(LanguageID, 19) << "worked out afresh on every call";
+    EXPECT_STREQ(QelMultiLanguageString("Awesome"), "Génial") << "follows the stored choice at once";
+    EXPECT_EQ(LanguageID, 10) << "a lookup changes no global";
     EXPECT_STREQ(QelMultiLanguageString("NoSuchKey"), "NoSuchKey");
 
     // A table of our own in front of the assets: short arrays and odd values.
@@ -66,6 +66,8 @@ TEST_F(Strings, LookupFollowsTheEffectiveLanguageWithFallbacks) {
     }
     // A broken table gives the keys back.
     std::ofstream(dir + "MultiLanguage.plist") << "<plist><dict><key>Awesome</key><array><string>";
+    EXPECT_STREQ(QelMultiLanguageString("twenty"), "t19") << "the table is read once, not on every lookup";
+    multilang::applyEffectiveLanguage();
     EXPECT_STREQ(QelMultiLanguageString("Awesome"), "Awesome");
     engine::FileUtils::instance().setSearchPaths(paths);
 }
@@ -158,6 +160,12 @@ TEST_F(Chooser, ChoiceIsStoredToldAndSurvivesANewProcess) {
     engine::Settings stored(writable + "/settings.json");
     EXPECT_TRUE(stored.getBool("IsLocalAppLanguage"));
     EXPECT_EQ(stored.getInt("MyMultiLanguageID", -1), 2);
+    // Flag and index reach the file in one write: a kill can never store one without the other.
+    std::vector<std::string> writes;
+    for (auto& e : session->trace().events())
+        if (e["ev"] == "setting") writes.push_back(e["key"]);
+        else if (e["ev"] == "flush") writes.push_back("flush");
+    EXPECT_EQ(writes, (std::vector<std::string>{"IsLocalAppLanguage", "MyMultiLanguageID", "flush"}));
     auto sc = events("scene");
     ASSERT_FALSE(sc.empty());
     EXPECT_EQ(sc.back()["class"], "HelloWorld");

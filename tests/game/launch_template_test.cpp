@@ -3,6 +3,7 @@
 #include "HelloWorld.h"
 #include "SettingPanel.h"
 #include "game_fixture.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -17,6 +18,13 @@ public:
     }
     void onKeyBack() override { backKeyToMapHidingPromotion(); }
     engine::WeakRef<SettingPanel> panel;
+};
+
+// A screen whose creation fails.
+class BrokenScreen : public GameScreen<BrokenScreen> {
+public:
+    std::string className() const override { return "BrokenScreen"; }
+    bool init() override { return false; }
 };
 
 class Template : public gametest::GameFixture {
@@ -117,6 +125,15 @@ TEST_F(Template, HomeButtonLeadsToTheMapAtOnceWithAOneSecondFade) {
     EXPECT_FLOAT_EQ(sc[0]["duration"].get<float>(), 1.0f);
     ASSERT_FALSE(playedSounds().empty());
     EXPECT_EQ(playedSounds().front(), "Other button.mp3");
+}
+
+TEST_F(Template, AScreenThatCannotBeBuiltIsNamedInTheLog) {
+    LogCapture log;
+    engine::Scene* empty = BrokenScreen::scene();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->getChildren().empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("BrokenScreen"), std::string::npos) << log.lines[0];
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Launch: screen classes from the surface size, design size, language at start, the frame
 // interval, the music, background and foreground, the re-created surface, the host callbacks.
 #include <cmath>
+#include <fstream>
 
 #include "GameApp.h"
 #include "MultiLanguage.h"
@@ -120,6 +121,13 @@ TEST_F(GameFixture, StoredChoiceWinsAtLaunchAndTheHostIsToldTheChooserIndex) {
     restart();
     EXPECT_EQ(LanguageID, 13);
     EXPECT_EQ(recordingHost().calls()[1].args, std::vector<std::string>{"42"});
+
+    // The flag with no index (an older build's write cut short between the two) is no choice: the
+    // device's language, not the first chooser button's.
+    std::ofstream(writable + "/settings.json") << R"({"IsLocalAppLanguage": true})";
+    restart();
+    EXPECT_EQ(LanguageID, 19);
+    EXPECT_EQ(recordingHost().calls()[1].args, std::vector<std::string>{"19"});
 }
 
 TEST_F(GameFixture, BackgroundSilencesAndForegroundHonoursTheSwitches) {

@@ -240,4 +240,29 @@ TEST_F(Map, LanguageButtonOpensOneChooserThatCoversTheMapUntilTheBackKey) {
     EXPECT_EQ(events("scene").size(), 1u) << "and takes taps again";
 }
 
+TEST_F(Map, AChooserClosedByItsButtonGivesTheMapItsTouchesBack) {
+    level_screen* map = open();
+    tap(200, 700);  // the language button
+    wait(0.6);
+    ASSERT_EQ(isopen_multi_lang, 2);
+    tap(874, 687);  // the chooser's close button
+    frames(2);
+    EXPECT_EQ(isopen_multi_lang, 0);
+    ASSERT_TRUE(lang_level) << "the closed chooser is parked, not removed";
+
+    drag(900, 100, 500, 100, 0.3);
+    EXPECT_LT(map->mapLayer->getPositionX(), -300) << "the map drags again";
+    drag(500, 100, 900, 100, 0.3);
+    EXPECT_FLOAT_EQ(map->mapLayer->getPositionX(), 0);
+    tap(200, 700);  // the language button opens a chooser again, the only one on the map
+    wait(0.6);
+    EXPECT_EQ(isopen_multi_lang, 2);
+    EXPECT_EQ(findAll([](engine::Node* n) { return n->className() == "LanguageSelection"; }).size(), 1u);
+    tap(874, 687);
+    frames(2);
+    tap(749, 147);  // a station
+    frames(1);
+    ASSERT_EQ(events("scene").size(), 1u) << "and the stations open";
+}
+
 }  // namespace

@@ -197,4 +197,31 @@ TEST_F(MemoryGame, TheBackKeyWaitsThreeAndAHalfSecondsAndTheHomeButtonAlwaysWork
     EXPECT_EQ(count("Other button.mp3"), 1);
 }
 
+struct ScreenSize {
+    int w, h;
+};
+class MemoryGameSizes : public MemoryGame, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    MemoryGameSizes() {
+        width = GetParam().w;
+        height = GetParam().h;
+    }
+};
+
+TEST_P(MemoryGameSizes, EveryCardAnswersWhereItIsDrawn) {
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        openLevel(6, 1);
+        engine::Rect drawn = game()->cardBack(i)->getWorldBoundingBox();
+        // Just inside the card's left edge: a touch shifted by the wide-phone offset misses it.
+        tap(drawn.getMinX() + 12, drawn.getMidY());
+        int opened = 0;
+        for (int f = 0; f < game()->cardCount(); ++f) opened += game()->faceOpen(f);
+        EXPECT_EQ(opened, 1) << "the card drawn from x " << drawn.getMinX() << " did not turn";
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Screens, MemoryGameSizes,
+                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1136, 640}, ScreenSize{960, 640},
+                                           ScreenSize{2048, 1536}));
+
 }  // namespace

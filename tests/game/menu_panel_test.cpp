@@ -1,5 +1,5 @@
 // The main menu's gear panel: the slide out and back, a quick second tap, the two switches and
-// "sound_UI", and the share picture (full height, no panel, with alpha) handed to the host.
+// their stored values surviving a restart, and the share picture (full height, no panel, with alpha) handed to the host.
 #include "HelloWorld.h"
 #include "engine/render/Image.h"
 #include "game_fixture.h"
@@ -109,6 +109,34 @@ TEST_F(MenuPanel, SwitchesSetVolumesPicturesAndTheStoredEffectsFlag) {
     auto* fresh = dynamic_cast<HelloWorld*>(scene()->getChildren().front());
     EXPECT_EQ(fresh->musicItem->getImageFile(), "setting_soundof.png");
     EXPECT_FLOAT_EQ(audio.backgroundMusicVolume(), 0);
+}
+
+// Switches a grown-up turned off stay off in the next process, music and effects alike; a damaged
+// value leaves the switch on.
+TEST_F(MenuPanel, SwitchesSurviveARestart) {
+    HelloWorld* m = toMenu(0.1);
+    tap(60, 700);
+    wait(1.1);
+    tapItem(m->musicItem);
+    tapItem(m->effectsItem);
+    restart();
+    EXPECT_EQ(sound_flag, 0);
+    EXPECT_EQ(music, 0);
+    EXPECT_FLOAT_EQ(engine::AudioEngine::instance().backgroundMusicVolume(), 0);
+    EXPECT_FLOAT_EQ(engine::AudioEngine::instance().effectsVolume(), 0);
+    m = toMenu(0.1);
+    EXPECT_EQ(m->musicItem->getImageFile(), "setting_soundof.png");
+    EXPECT_EQ(m->effectsItem->getImageFile(), "mainscreen_bg_sound_off.png");
+
+    {
+        engine::Settings stored(writable + "/settings.json");
+        stored.setInt("music_UI", 7);
+        stored.setInt("sound_UI", 1);
+        stored.flush();
+    }
+    restart();
+    EXPECT_EQ(sound_flag, 1);
+    EXPECT_EQ(music, 1);
 }
 
 TEST_F(MenuPanel, ShareWithoutPixelsWritesNothingAndCallsNoHost) {

@@ -42,6 +42,7 @@ TEST_F(MediaRender, SkeletonDrawsItsRegionsTheRightWayUpWithNodeOpacity) {
     EXPECT_TRUE(designPixelNear(img, 50, 55, kBlack));
     // The eye rides on the hand bone at (10, 25) from the root: the top-right (green) region.
     EXPECT_TRUE(designPixelNear(img, 60, 65, kGreen));
+    EXPECT_TRUE(imageNear(img, "skeleton-at-rest"));
 
     s->setAnimation(0, "blink", false);
     drawFrame(0.25f);
@@ -102,6 +103,7 @@ TEST_F(MediaRender, ProgressBarAndRadialShowTheirPercentage) {
     EXPECT_TRUE(designPixelNear(img, 65, 50, Color4B{5, 255, 5, 255}));
     EXPECT_TRUE(designPixelNear(img, 35, 50, kBlack));
     EXPECT_TRUE(designPixelNear(img, 65, 20, kBlack));
+    EXPECT_TRUE(imageNear(img, "progress-bar-and-quarter"));
 
     bar->setPercentage(0);
     pie->setPercentage(100);

@@ -35,6 +35,7 @@ TEST_F(RenderScene, RotatedAndScaledChildLandsWhereItsTransformsSay) {
     EXPECT_TRUE(designPixelNear(img, 57, 30, kBlack));
     EXPECT_TRUE(designPixelNear(img, 50, 43, kBlack));
     EXPECT_TRUE(designPixelNear(img, 50, 17, kBlack));
+    EXPECT_TRUE(imageNear(img, "rotated-scaled-child"));
 }
 
 TEST_F(RenderScene, OpacityTintAndBlendFunctionOfSprites) {
@@ -54,6 +55,7 @@ TEST_F(RenderScene, OpacityTintAndBlendFunctionOfSprites) {
     EXPECT_TRUE(designPixelNear(img, 40, 50, {255, 128, 0, 255}));
     EXPECT_TRUE(designPixelNear(img, 65, 50, {0, 0, 128, 255}));
     EXPECT_TRUE(designPixelNear(img, 90, 50, {100, 100, 0, 255}));
+    EXPECT_TRUE(imageNear(img, "opacity-tint-blend"));
 }
 
 TEST_F(RenderScene, RenderTextureDrawThenEraseShownThroughAScaledSprite) {

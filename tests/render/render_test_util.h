@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -35,10 +36,7 @@ inline bool directorOnGL(int w, int h) {
     auto r = makeGL();
     if (!r) return false;
     Director& d = Director::instance();
-    d.reset();
-    d.setRenderer(std::move(r));
-    d.setFrameSize(w, h);
-    d.setDesignResolutionSize(float(w), float(h));
+    d.restart(std::move(r), {float(w), float(h)}, {float(w), float(h)});
     d.setClearColor({0, 0, 0, 1});
     return true;
 }
@@ -53,8 +51,7 @@ protected:
         Director::instance().runWithScene(scene_);
     }
     void TearDown() override {
-        Director::instance().reset();
-        Director::instance().setRenderer(createNullRenderer());
+        Director::instance().restart(nullptr, {1024, 768}, {1024, 768});
     }
     Renderer& renderer() { return Director::instance().getRenderer(); }
     // A sprite of a solid colour picture, centred at (x, y).
@@ -111,11 +108,43 @@ inline ::testing::AssertionResult designPixelNear(const Image& img, int x, int y
     return pixelNear(img, x, img.height() - 1 - y, want, tol);
 }
 
+// The whole picture against a committed reference (tests/data/render/NAME.png): same size, and no
+// channel of any pixel further than `tol` from the reference. On a mismatch the picture drawn is
+// written beside the build for a look. PF_UPDATE_REFERENCES=1 writes the references afresh
+// (look at them before committing).
+::testing::AssertionResult imageNear(const Image& img, const std::string& reference, int tol = 3);
+
 // A scratch file path under the build tree.
 inline std::string scratchPath(const std::string& name) { return std::string(PF_BINARY_DIR) + "/render_test_" + name; }
 
 constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
     kBlack{0, 0, 0, 255}, kClear{0, 0, 0, 0};
+
+inline ::testing::AssertionResult imageNear(const Image& img, const std::string& reference, int tol) {
+    std::string refPath = std::string(PF_TEST_DATA) + "/render/" + reference + ".png";
+    if (const char* update = std::getenv("PF_UPDATE_REFERENCES"); update && std::string(update) == "1") {
+        if (!img.savePNG(refPath, true)) return ::testing::AssertionFailure() << "could not write " << refPath;
+        return ::testing::AssertionSuccess();
+    }
+    Image ref = Image::load(refPath);
+    if (!ref.isValid()) return ::testing::AssertionFailure() << "no reference picture " << refPath;
+    if (ref.width() != img.width() || ref.height() != img.height())
+        return ::testing::AssertionFailure() << "picture is " << img.width() << "x" << img.height() << ", reference "
+                                             << ref.width() << "x" << ref.height();
+    int off = 0, worst = 0, wx = 0, wy = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            Color4B a = px(img, x, y), b = px(ref, x, y);
+            int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            if (d > tol) ++off;
+            if (d > worst) worst = d, wx = x, wy = y;
+        }
+    if (off == 0) return ::testing::AssertionSuccess();
+    std::string drawn = scratchPath(reference + "-drawn.png");
+    img.savePNG(drawn, true);
+    return ::testing::AssertionFailure() << off << " pixels differ from " << refPath << " by more than " << tol
+                                         << " (worst " << worst << " at " << wx << "," << wy << "); drawn: " << drawn;
+}
 
 inline Sprite* GLSceneTest::solid(int w, int h, Color4B c, float x, float y) {
     Sprite* s = Sprite::createWithTexture(renderer().createTexture(solidImage(w, h, c), "solid"));

@@ -58,6 +58,7 @@ struct PixelRect {
 struct Surface {
     const BackendTexture* target = nullptr;  // null: the frame
     int pixelWidth = 0, pixelHeight = 0;
+    int originX = 0, originY = 0;             // the frame's place in the window's framebuffer
     Size design;                              // design space mapped onto the pixels (exact fit)
     std::vector<Rect> clips;                  // clip stack in design space, each already intersected
     bool discard = false;                     // a bad target: draws go nowhere
@@ -77,6 +78,10 @@ public:
     ~BatchRenderer() override;
 
     void beginFrame(int viewportWidth, int viewportHeight, const Size& design, const Color4F& clear) override;
+    void setFrameOrigin(int x, int y) override {
+        surfaces_[0].originX = x;
+        surfaces_[0].originY = y;
+    }
     void endFrame() override;
     void pushTarget(Texture* target, const Size& projection) override;
     void popTarget() override;

@@ -8,6 +8,7 @@
 
 #include "Recipe.h"
 #include "audio/SoundTools.h"
+#include "audio/VoicePacks.h"
 
 namespace {
 
@@ -93,11 +94,11 @@ std::string spokenText(const std::string& file) {
     return text;
 }
 
-bool speak(const std::string& text, const std::string& out) {
+bool speak(const std::string& text, const std::string& out, const std::string& voice = kVoice,
+           const std::string& wordsPerMinute = kWordsPerMinute, const std::string& pitch = kPitch) {
     using namespace assetgen::audio;
     Scratch scratch(out);
-    if (!assetgen::runProgram({"espeak-ng", "-v", kVoice, "-s", kWordsPerMinute, "-p", kPitch, "-w",
-                               scratch.wav(0), text})) {
+    if (!assetgen::runProgram({"espeak-ng", "-v", voice, "-s", wordsPerMinute, "-p", pitch, "-w", scratch.wav(0), text})) {
         std::fprintf(stderr, "assetgen: espeak-ng could not say \"%s\"\n", text.c_str());
         return false;
     }
@@ -111,6 +112,19 @@ void voiceRecipes(std::vector<assetgen::Recipe>& out) {
         std::string text = spokenText(file);
         out.push_back({file, std::string("voice ") + kVoice + " " + kWordsPerMinute + " " + kPitch + " " + text,
                        [text](const std::string& path) { return speak(text, path); }});
+    }
+    // The packs: "voices/<code>/<the same file name>", one per chooser language.
+    using namespace assetgen::voices;
+    for (const TranslatedLine& line : translatedLines()) {
+        for (size_t i = 0; i < kPackCount; ++i) {
+            const PackLanguage& lang = kPackLanguages[i];
+            std::string text = line.text[i];
+            std::string wpm = std::to_string(lang.wordsPerMinute), pitch = std::to_string(lang.pitch);
+            std::string voice = lang.voice;
+            out.push_back({std::string("voices/") + lang.code + "/" + line.file,
+                           "voice " + voice + " " + wpm + " " + pitch + " " + text,
+                           [=](const std::string& path) { return speak(text, path, voice, wpm, pitch); }});
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,9 +14,19 @@ class Scene;
 
 namespace host {
 
+// What the person running the game set for this run (the desktop's command line and config
+// files); nothing of it is stored.
+struct RunPreferences {
+    std::optional<bool> music;       // the music switch for this run, over the stored one
+    std::optional<bool> effects;     // the effects switch for this run, over the stored one
+    bool settingsLocked = false;     // the grown-ups' buttons (gear panel, language) do nothing
+};
+
 class App {
 public:
     virtual ~App() = default;
+    // Called before the first surface: what this run was started with.
+    virtual void setRunPreferences(const RunPreferences& prefs) { (void)prefs; }
     // The host's drawing surface was created (first time: the game launches) or re-created.
     virtual void surfaceCreated(int width, int height) = 0;
     // The app leaves / returns to the foreground.

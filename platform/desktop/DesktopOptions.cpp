@@ -1,0 +1,176 @@
+#include "platform/desktop/DesktopOptions.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+
+std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower((unsigned char)c));
+    return s;
+}
+
+std::optional<bool> boolean(const std::string& v) {
+    std::string s = lower(v);
+    if (s == "1" || s == "true" || s == "yes" || s == "on") return true;
+    if (s == "0" || s == "false" || s == "no" || s == "off") return false;
+    return std::nullopt;
+}
+
+// A language code as the game knows them: two letters, case ignored ("pt_BR" is not one).
+bool languageCode(const std::string& v) {
+    return v.size() == 2 && std::isalpha((unsigned char)v[0]) && std::isalpha((unsigned char)v[1]);
+}
+
+}  // namespace
+
+void PeopleOptions::fillFrom(const PeopleOptions& o) {
+    if (!fullscreen) fullscreen = o.fullscreen;
+    if (!sound) sound = o.sound;
+    if (!music) music = o.music;
+    if (!kiosk) kiosk = o.kiosk;
+    if (language.empty()) language = o.language;
+}
+
+bool parseCommandLine(int argc, char** argv, PeopleOptions& out, std::vector<std::string>& rest, std::string& error) {
+    rest.assign(argv, argv + (argc > 0 ? 1 : 0));
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--version") out.version = true;
+        else if (a == "--fullscreen") out.fullscreen = true;
+        else if (a == "--windowed") out.fullscreen = false;
+        else if (a == "--nosound") out.noSound = true;
+        else if (a == "--verbose") out.verbose = true;
+        else if (a == "--lang") {
+            if (i + 1 >= argc) {
+                error = "option --lang needs a value";
+                return false;
+            }
+            std::string v = argv[++i];
+            if (!languageCode(v)) {
+                error = "option --lang expects a two-letter language code, got '" + v + "'";
+                return false;
+            }
+            out.language = lower(v);
+        } else {
+            rest.push_back(a);  // the driver's, or unknown: its parser says which
+        }
+    }
+    return true;
+}
+
+bool parseConfig(const std::string& text, const std::string& file, PeopleOptions& out, std::string& error) {
+    PeopleOptions read;
+    std::istringstream in(text);
+    int n = 0;
+    for (std::string raw; std::getline(in, raw);) {
+        ++n;
+        std::string line = trim(raw);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        auto bad = [&](const std::string& why) {
+            error = file + ":" + std::to_string(n) + ": " + why;
+            return false;
+        };
+        if (line.front() == '[') {
+            if (lower(line) != "[pennyfield]") return bad("unknown section " + line);
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) return bad("expected key = value, got '" + line + "'");
+        std::string key = lower(trim(line.substr(0, eq))), value = trim(line.substr(eq + 1));
+        if (key == "language") {
+            if (!languageCode(value)) return bad("language expects a two-letter code, got '" + value + "'");
+            read.language = lower(value);
+            continue;
+        }
+        std::optional<bool>* slot = key == "fullscreen" ? &read.fullscreen
+                                    : key == "sound"    ? &read.sound
+                                    : key == "music"    ? &read.music
+                                    : key == "kiosk"    ? &read.kiosk
+                                                        : nullptr;
+        if (!slot) return bad("unknown key '" + key + "'");
+        *slot = boolean(value);
+        if (!*slot) return bad(key + " expects on or off, got '" + value + "'");
+    }
+    // Only a whole, well-formed file counts: its settings replace what `out` had.
+    for (auto [from, to] : {std::pair{&read.fullscreen, &out.fullscreen}, std::pair{&read.sound, &out.sound},
+                            std::pair{&read.music, &out.music}, std::pair{&read.kiosk, &out.kiosk}})
+        if (*from) *to = *from;
+    if (!read.language.empty()) out.language = read.language;
+    return true;
+}
+
+std::vector<std::string> configPaths() {
+    std::vector<std::string> paths;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg == '/') paths.push_back(std::string(xdg) + "/pennyfield/pennyfield.conf");
+    else if (home && *home) paths.push_back(std::string(home) + "/.config/pennyfield/pennyfield.conf");
+    const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+    std::string list = dirs && *dirs ? dirs : "/etc/xdg";
+    std::stringstream ss(list);
+    for (std::string d; std::getline(ss, d, ':');)
+        if (!d.empty() && d[0] == '/') paths.push_back(d + "/pennyfield/pennyfield.conf");
+    return paths;
+}
+
+PeopleOptions loadConfigFiles(const std::vector<std::string>& paths, std::vector<std::string>& problems) {
+    PeopleOptions all;
+    for (const std::string& path : paths) {
+        std::ifstream f(path);
+        if (!f) continue;
+        std::stringstream text;
+        text << f.rdbuf();
+        PeopleOptions one;
+        std::string error;
+        if (!parseConfig(text.str(), path, one, error)) {
+            problems.push_back(error + "; the file is not used");
+            continue;
+        }
+        all.fillFrom(one);
+    }
+    return all;
+}
+
+std::string usage() {
+    return "usage: pennyfield [OPTIONS]\n"
+           "A farm of short games for young children: a girl, her animals and eight activities.\n"
+           "\n"
+           "Playing:\n"
+           "  --fullscreen        play on the whole screen (F11 switches while playing)\n"
+           "  --windowed          play in a window\n"
+           "  --nosound           no music and no sounds this time (the stored switches stay)\n"
+           "  --lang CODE         speak this language this time (two letters: en, fr, de, es, zh, ...)\n"
+           "  --verbose           tell on stderr what the game asks of its host and other diagnostics\n"
+           "  --help              this text\n"
+           "  --version           the version\n"
+           "\n"
+           "Settings files (key = value; the command line wins over them):\n"
+           "  $XDG_CONFIG_HOME/pennyfield/pennyfield.conf, then /etc/xdg/pennyfield/pennyfield.conf\n"
+           "  keys: fullscreen, sound, music, kiosk (on/off), language (two letters)\n"
+           "\n"
+           "Scripted play, tests and replays (see docs/driver.md):\n"
+           "  --headless          no window: offscreen drawing, recorded sound and host, virtual time\n"
+           "  --no-render         draw nothing (implies --headless)\n"
+           "  --size WxH          the drawing surface in pixels (default 1024x768)\n"
+           "  --seed N            seed of the random choices\n"
+           "  --writable DIR      where settings and pictures are kept\n"
+           "  --assets DIR        where the pictures and sounds are\n"
+           "  --script FILE       play this script\n"
+           "  --trace FILE        write what the game did, one JSON object a line\n"
+           "  --stats FILE        write frame statistics at the end\n";
+}
+
+}  // namespace desktop
