@@ -1,6 +1,7 @@
 // Screen switches on the GLES2 backend, as the game's hosts run them (pictures decoded on the loader
-// thread, uploaded within the frame budget): the cold build of each screen with nothing cached and
-// its first frame (the benchmark's time), the worst main-thread frame until every picture is up,
+// thread, uploaded within the frame budget): the cold build of each screen with no picture cached
+// (argument 0: no skeleton parsed either; 1: skeletons parsed) and its first frame (the benchmark's
+// time), the worst main-thread frame until every picture is up,
 // and a frame of the round fade beside a plain frame of the scene it reveals.
 #include <benchmark/benchmark.h>
 
@@ -71,7 +72,8 @@ void coldSwitch(benchmark::State& state, const std::function<Scene*()>& make) {
         d.mainLoop(kFrame);
         AudioEngine::instance().stopAllEffects();
         cache.removeAll();
-        SkeletonData::clearCache();
+        // Argument 1 keeps the parsed skeletons, as a visit after the main menu finds most of them.
+        if (state.range(0) == 0) SkeletonData::clearCache();
         glFinish();
 
         auto t0 = clk::now();
@@ -132,9 +134,9 @@ void BM_PlainFrameSheep(benchmark::State& state) { sheepFrames(state, false); }
 
 }  // namespace
 
-BENCHMARK(BM_ColdSwitchMainMenu)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdSwitchMap)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdSwitchSheep)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColdSwitchMemory)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdSwitchMainMenu)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdSwitchMap)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdSwitchSheep)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdSwitchMemory)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RadialFadeFrameIntoSheep)->Arg(25)->Arg(50)->Arg(75)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFrameSheep)->Unit(benchmark::kMillisecond);

@@ -30,6 +30,8 @@ public:
     static constexpr size_t kDefaultUnusedBudget = 32u << 20;
     // Bytes of pixels uploaded per frame while pictures load in the background.
     static constexpr size_t kDefaultUploadBudget = 4u << 20;
+    // Milliseconds of a frame spent uploading at most (one band may run over).
+    static constexpr int kUploadMilliseconds = 4;
 
     explicit TextureCache(Renderer* renderer);
     ~TextureCache();
