@@ -463,6 +463,7 @@ struct Preload {
     std::optional<CacheKey> working;
     std::map<CacheKey, std::shared_ptr<const SkeletonData>> done;
     std::thread thread;
+    bool running = false;  // the thread is in run(); it clears this on its way out
     bool stop = false;
 
     ~Preload() {
@@ -493,6 +494,7 @@ struct Preload {
             working.reset();
             changed.notify_all();
         }
+        running = false;
     }
     // What the background has for `key`: parsed data, or null when load() must parse it itself.
     std::shared_ptr<const SkeletonData> take(const CacheKey& key) {
@@ -540,12 +542,14 @@ void SkeletonData::preloadAll(float scale) {
     }
     if (jobs.empty()) return;
     Preload& p = preload();
-    std::lock_guard<std::mutex> lock(p.mutex);
+    std::unique_lock<std::mutex> lock(p.mutex);
     for (auto& j : jobs) p.queue.push_back(std::move(j));
-    if (p.thread.joinable() && !p.working && p.queue.size() == jobs.size()) {
-        p.thread.join();  // the last run has finished its queue
-    }
-    if (!p.thread.joinable()) p.thread = std::thread([&p] { p.run(); });
+    if (p.running) return;  // the thread takes them up
+    lock.unlock();
+    if (p.thread.joinable()) p.thread.join();  // its last run is over
+    lock.lock();
+    p.running = true;
+    p.thread = std::thread([&p] { p.run(); });
 }
 
 std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view json, const std::string& fileName,
