@@ -76,6 +76,7 @@ void TransitionRadial::drawTransition(Renderer& renderer, const VisitState& stat
         in_->visit(renderer, state);
         renderer.popClip();
     }
+    // The still is opaque (drawn over opaque black), so it replaces what is under it: no blending.
     Quad quads[4];
     size_t count = 0;
     for (int k = reached; k < 4; ++k) {
@@ -87,7 +88,7 @@ void TransitionRadial::drawTransition(Renderer& renderer, const VisitState& stat
         q.tr = stillVertex({r.getMaxX(), r.getMaxY()}, win);
         quads[count++] = q;
     }
-    if (count) renderer.drawQuads(target_.get(), quads, count, BlendFunc::premultiplied());
+    if (count) renderer.drawQuads(target_.get(), quads, count, BlendFunc::disabled());
     // The quarter being crossed: the part still to sweep, as a fan round the centre.
     if (reached == 0) return;
     radialSweepFan({0.5f, 0.5f}, t, float(reached) / 4, ccw_, fan_);
@@ -101,7 +102,7 @@ void TransitionRadial::drawTransition(Renderer& renderer, const VisitState& stat
     }
     if (!indices_.empty())
         renderer.drawTriangles(target_.get(), vertices_.data(), vertices_.size(), indices_.data(), indices_.size(),
-                               BlendFunc::premultiplied());
+                               BlendFunc::disabled());
 }
 
 }  // namespace engine
