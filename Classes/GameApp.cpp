@@ -1,5 +1,7 @@
 #include "GameApp.h"
 
+#include <algorithm>
+
 #include "AndroidJNI.h"
 #include "GameState.h"
 #include "GoogleAnalytics.h"
@@ -57,6 +59,13 @@ ScreenClass classifyScreen(float w, float h) {
     return c;
 }
 
+bool isSpokenLine(const std::string& file) {
+    // Voice lines are named after what they say, in capitals; two are written otherwise.
+    if (file == "Good Job.mp3" || file == "pennyfield .mp3") return true;
+    if (file.size() < 5 || !file.ends_with(".mp3")) return false;
+    return std::none_of(file.begin(), file.end() - 4, [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 const std::string& analyticsTrackingId() {
     static const std::string id = PENNYFIELD_GA_TRACKING_ID;
     return id;
@@ -101,6 +110,8 @@ bool GameApp::applicationDidFinishLaunching() {
     dir.runWithScene(SplashScreen::scene());
 
     auto& audio = engine::AudioEngine::instance();
+    // The music steps back while the narrator speaks, so a child hears every word.
+    audio.setDucking(isSpokenLine, 0.35f);
     audio.playBackgroundMusic(kMusic, true);
     audio.setBackgroundMusicVolume(sound_flag == 1 ? 1.0f : 0.0f);
     audio.setEffectsVolume(music == 1 ? 1.0f : 0.0f);

@@ -22,6 +22,9 @@ ScreenClass classifyScreen(float width, float height);
 inline constexpr const char* kEffectsSwitchKey = "sound_UI";
 inline constexpr const char* kMusicSwitchKey = "music_UI";
 
+// Whether a sound file is one of the narrator's lines (the music ducks under them).
+bool isSpokenLine(const std::string& file);
+
 // The analytics account the launch sets the tracker up with (a build setting).
 const std::string& analyticsTrackingId();
 

@@ -48,7 +48,7 @@ bool SkyLayer::init() {
     sun->setPosition(at(773, 624));
     sun->setTimeScale(1.2f);
     sun->setToSetupPose();
-    sun->setAnimation(0, "idle", true);
+    if (sun->isValid()) sun->setAnimation(0, "idle", true);
     addChild(sun);
 
     skyParticle = engine::ParticleSystem::create("SkyParticle.plist");

@@ -5,10 +5,7 @@
 
 #include "bench_support.h"
 
-#include <GLES2/gl2.h>
-
 #include "GameState.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
@@ -57,15 +54,7 @@ void countContent(benchmark::State& state) {
 
 void BM_MapSceneBuild(benchmark::State& state) {
     setUp(createNullRenderer());
-    for (auto _ : state) {
-        Scene* s = level_screen::scene();
-        benchmark::DoNotOptimize(s);
-        state.PauseTiming();
-        ReleasePool::instance().drain();
-        // Whatever the build started sounding stops with it.
-        AudioEngine::instance().stopAllEffects();
-        state.ResumeTiming();
-    }
+    bench::timeSceneBuilds(state, &level_screen::scene);
     bench::releaseDirector();
 }
 
@@ -87,19 +76,7 @@ void BM_MapRenderSubmitGLES2(benchmark::State& state) {
     Director& d = Director::instance();
     d.setDrawingEnabled(false);
     runMap(4.0f);
-    Renderer& renderer = d.getRenderer();
-    Scene* scene = d.getRunningScene();
-    for (auto _ : state) {
-        renderer.beginFrame(1024, 768, {1024, 768}, {0, 0, 0, 1});
-        scene->visit(renderer, VisitState{});
-        renderer.endFrame();
-        // Rasterising is the GPU's part of the frame, not the submit: wait for it untimed.
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
-    }
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["quads"] = renderer.stats().quads;
+    bench::timeRenderSubmits(state, d.getRunningScene());
     d.setDrawingEnabled(true);
     bench::releaseDirector();
 }

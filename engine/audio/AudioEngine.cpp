@@ -47,7 +47,7 @@ AudioEngine::~AudioEngine() = default;
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
-    backend_->setMusicVolume(musicVolume_);
+    backend_->setMusicVolume(musicVolume_ * duck_);
     backend_->setEffectsVolume(effectsVolume_);
     warned_.clear();  // a fresh backend (a new session) names its missing files again
     started_.clear();
@@ -120,7 +120,7 @@ std::string AudioEngine::currentMusic() const {
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);
     emit(volumeEvent("music", musicVolume_));
-    backend_->setMusicVolume(musicVolume_);
+    backend_->setMusicVolume(musicVolume_ * duck_);
 }
 
 unsigned AudioEngine::playEffect(const std::string& name, bool loop) {
@@ -175,7 +175,31 @@ void AudioEngine::preloadEffect(const std::string& name) {
     if (!path.empty() && !backend_->preloadEffect(path)) warnOnce(name, "cannot decode");
 }
 
-void AudioEngine::update(float dt) { backend_->update(dt); }
+void AudioEngine::setDucking(std::function<bool(const std::string&)> ducks, float level) {
+    ducks_ = std::move(ducks);
+    duckLevel_ = clampVolume(level);
+    if (!ducks_ && duck_ != 1.0f) {
+        duck_ = 1.0f;
+        backend_->setMusicVolume(musicVolume_);
+    }
+}
+
+void AudioEngine::update(float dt) {
+    backend_->update(dt);
+    if (!ducks_ && duck_ == 1.0f) return;
+    bool speaking = false;
+    if (ducks_) {
+        prune();
+        for (auto& [id, name] : started_)
+            if (ducks_(name)) speaking = true;
+    }
+    // Down quickly (a tenth of a second), back up gently (half a second).
+    float target = speaking ? duckLevel_ : 1.0f;
+    float step = dt / (speaking ? 0.1f : 0.5f) * (1.0f - duckLevel_);
+    float was = duck_;
+    duck_ = target < duck_ ? std::max(target, duck_ - step) : std::min(target, duck_ + step);
+    if (duck_ != was) backend_->setMusicVolume(musicVolume_ * duck_);
+}
 
 void AudioEngine::prune() {
     std::vector<unsigned> live = backend_->playingEffects();

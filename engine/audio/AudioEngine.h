@@ -80,7 +80,14 @@ public:
     void setLocalizedFolder(const std::string& folder) { localizedFolder_ = folder; }
     const std::string& localizedFolder() const { return localizedFolder_; }
 
-    // Moves the backend's time on by one frame's dt.
+    // Effects that `ducks` picks (spoken lines) turn the music down to `level` of its volume while
+    // they sound, so the words are heard over it; none by default. The volume the music was given
+    // is kept and comes back when they end.
+    void setDucking(std::function<bool(const std::string&)> ducks, float level);
+    // The factor the music is turned down by now (1 when nothing ducks it).
+    float musicDucking() const { return duck_; }
+
+    // Moves the backend's time on by one frame's dt (and the music's ducking with it).
     void update(float dt);
     // Bytes of decoded effects kept for later although not sounding (the voice lines of the map).
     static constexpr size_t kDefaultSoundBudget = 16u << 20;
@@ -119,6 +126,9 @@ private:
     std::map<unsigned, std::string> started_;  // ids the backend started, by name
     std::set<std::string> warned_;
     std::string localizedFolder_;
+    std::function<bool(const std::string&)> ducks_;
+    float duckLevel_ = 1.0f;
+    float duck_ = 1.0f;
     std::string musicName_;
     bool musicPaused_ = false;
     float musicVolume_ = 1.0f;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "engine/audio/Limiter.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -17,7 +18,15 @@ constexpr int kFirstChannels = 32;
 // Growing stops here; past it a play finds no channel and is dropped.
 constexpr int kMaxChannels = 128;
 
-int mixerVolume(float volume) { return int(std::lround(volume * MIX_MAX_VOLUME)); }
+// Headroom: every sound at 0.8 of its volume, so a few at once rarely reach the limiter.
+constexpr float kMasterGain = 0.8f;
+int mixerVolume(float volume) { return int(std::lround(volume * kMasterGain * MIX_MAX_VOLUME)); }
+
+// The last step of the device's mix: nothing leaves it at full scale.
+void limitMix(void* udata, Uint8* stream, int len) {
+    auto* limiter = static_cast<Limiter*>(udata);
+    limiter->process(reinterpret_cast<int16_t*>(stream), size_t(len) / 4, 2);
+}
 
 }  // namespace
 
@@ -34,12 +43,22 @@ MixerAudioBackend::MixerAudioBackend() {
         return;
     }
     open_ = true;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    // The limiter reads 16-bit stereo, which is what was asked for; any other format goes unlimited.
+    if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS && channels == 2) {
+        limiter_ = std::make_unique<Limiter>(0.89f, rate);
+        Mix_SetPostMix(limitMix, limiter_.get());
+    }
+    Mix_VolumeMusic(mixerVolume(1.0f));
+    effectsVolume_ = mixerVolume(1.0f);
     channels_ = Mix_AllocateChannels(kFirstChannels);
     generation_.assign(size_t(channels_), 0);
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
     if (!open_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
+
+class Limiter;
 
 class MixerAudioBackend final : public AudioBackend {
 public:
@@ -65,6 +68,7 @@ private:
     std::vector<uint32_t> generation_;           // per channel, bumped by every play on it
     std::map<unsigned, Voice> voices_;
     Mix_Music* music_ = nullptr;
+    std::unique_ptr<Limiter> limiter_;  // on the device's final mix
 };
 
 }  // namespace engine

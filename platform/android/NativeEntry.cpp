@@ -1,11 +1,16 @@
 // The native side of the host application: JNI_OnLoad, the renderer's entry points (configure,
-// surface created, one frame, pause and resume) and the four callbacks of the bridge class.
+// surface created, one frame at the host's frame time, pause and resume), touches and the back
+// key, the sound the host pulls, and the four callbacks of the bridge class.
 #include <jni.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "AndroidJNI.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "platform/android/JniHost.h"
 #include "platform/android/NativeSession.h"
 
@@ -14,42 +19,121 @@ namespace android {
 namespace {
 // Made on the first surface and never deleted: the process ends with the host, and tearing the
 // run down from the host's exit path would race the library's other statics.
-host::Session* gSession = nullptr;
-host::Options gOptions = [] {
-    host::Options o;
-    o.headless = true;  // offscreen context, recording audio and virtual time: the library's own clock
-    o.noRender = true;
-    return o;
-}();
+std::atomic<host::Session*> gSession{nullptr};
+host::Options gOptions;
+bool gDraw = true;
+
+// The host's frame times: the first frame counts as 1/60 s, a long stall (the app was away) at
+// most 0.1 s, as the desktop clamps it.
+int64_t gLastFrameNanos = -1;
+float frameDt(int64_t now) {
+    float dt = gLastFrameNanos < 0 ? 1.0f / 60.0f : float(double(now - gLastFrameNanos) / 1e9);
+    gLastFrameNanos = now;
+    return std::clamp(dt, 0.0f, 0.1f);
+}
+
+// Input arrives on the UI thread and waits here for the GL thread's next frame.
+struct PendingInput {
+    bool back = false;
+    int phase = 0;
+    std::vector<engine::TouchDispatcher::Point> points;
+};
+std::mutex gInputMutex;
+std::vector<PendingInput> gInput;
+
+void deliverInput() {
+    std::vector<PendingInput> pending;
+    {
+        std::lock_guard<std::mutex> lock(gInputMutex);
+        pending.swap(gInput);
+    }
+    auto& dir = engine::Director::instance();
+    for (auto& in : pending) {
+        if (in.back) dir.queueBackKey();
+        else dir.queueTouches(engine::TouchPhase(in.phase), std::move(in.points));
+    }
+}
 }  // namespace
 
-host::Session* session() { return gSession; }
+host::Session* session() { return gSession.load(); }
 
 void configure(const std::string& assets, const std::string& writable, const std::string& lang, bool draw) {
     gOptions.assets = assets;
     gOptions.writable = writable;
     gOptions.lang = lang;
-    gOptions.noRender = !draw;
+    gDraw = draw;
 }
 
 void surfaceCreated(int width, int height) {
-    if (!gSession) {
-        gOptions.width = width > 0 ? width : 1;
-        gOptions.height = height > 0 ? height : 1;
-        gSession = new host::Session(gOptions, host::createGameApp(), ".");
-        setHost(std::make_unique<JniHost>());
-        gSession->launch();
+    if (host::Session* s = gSession.load()) {
+        s->app().surfaceCreated(width, height);  // a re-created surface: textures come back
         return;
     }
-    gSession->app().surfaceCreated(width, height);
+    gOptions.width = width > 0 ? width : 1;
+    gOptions.height = height > 0 ? height : 1;
+    gOptions.parts = host::SessionParts{gDraw ? host::RenderTarget::CurrentContext : host::RenderTarget::Nothing,
+                                        host::ClockSource::Virtual, host::AudioOutput::PulledByHost};
+    gOptions.makeHost = [] { return std::make_unique<JniHost>(); };
+    auto* s = new host::Session(gOptions, host::createGameApp(), ".");
+    gSession.store(s);
+    s->launch();
+}
+
+void renderFrame(int64_t frameTimeNanos) {
+    host::Session* s = gSession.load();
+    if (!s) return;
+    deliverInput();
+    s->frame(frameDt(frameTimeNanos));
 }
 
 void frames(int n) {
-    if (!gSession) return;
-    for (int i = 0; i < n; ++i) gSession->frame(1.0f / 60.0f);
+    host::Session* s = gSession.load();
+    if (!s) return;
+    for (int i = 0; i < n; ++i) {
+        deliverInput();
+        s->frame(1.0f / 60.0f);
+    }
+}
+
+void queueTouches(int phase, const std::vector<int>& ids, const std::vector<float>& xs, const std::vector<float>& ys) {
+    PendingInput in;
+    in.phase = phase;
+    size_t n = std::min({ids.size(), xs.size(), ys.size()});
+    for (size_t i = 0; i < n; ++i) in.points.push_back({ids[i], {xs[i], ys[i]}, std::nullopt});
+    if (in.points.empty()) return;
+    std::lock_guard<std::mutex> lock(gInputMutex);
+    gInput.push_back(std::move(in));
+}
+
+void queueBackKey() {
+    std::lock_guard<std::mutex> lock(gInputMutex);
+    gInput.push_back(PendingInput{true, 0, {}});
+}
+
+void fillAudio(int16_t* out, size_t frames) {
+    if (host::Session* s = gSession.load()) s->pullAudio(out, frames);
+    else std::fill(out, out + frames * 2, int16_t(0));
 }
 
 }  // namespace android
+
+namespace {
+
+// One touch event from Java arrays of pointer ids and positions.
+void touchesFromArrays(JNIEnv* env, int phase, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    if (!ids || !xs || !ys) return;
+    jsize n = std::min({env->GetArrayLength(ids), env->GetArrayLength(xs), env->GetArrayLength(ys)});
+    std::vector<int> i(size_t(std::max<jsize>(n, 0)));
+    std::vector<float> x(i.size()), y(i.size());
+    if (n > 0) {
+        env->GetIntArrayRegion(ids, 0, n, reinterpret_cast<jint*>(i.data()));
+        env->GetFloatArrayRegion(xs, 0, n, x.data());
+        env->GetFloatArrayRegion(ys, 0, n, y.data());
+    }
+    android::queueTouches(phase, i, x, y);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -66,14 +150,15 @@ JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldRenderer_nativeConfi
                        draw == JNI_TRUE);
 }
 
-// The renderer's drawing surface was created (first time: the game launches) or re-created.
+// GL thread: the renderer's surface was created (first time: the game launches) or re-created,
+// with its context current.
 JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldRenderer_nativeInit(JNIEnv*, jclass, jint w, jint h) {
     android::surfaceCreated(w, h);
 }
 
-// One frame of 1/60 s.
-JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldRenderer_nativeRender(JNIEnv*, jclass) {
-    android::frames(1);
+// GL thread: one frame at the host's frame time (Choreographer's, in nanoseconds).
+JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldRenderer_nativeRender(JNIEnv*, jclass, jlong frameTimeNanos) {
+    android::renderFrame(int64_t(frameTimeNanos));
 }
 
 JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldRenderer_nativeOnPause(JNIEnv*, jclass) {
@@ -82,6 +167,47 @@ JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldRenderer_nativeOnPau
 
 JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldRenderer_nativeOnResume(JNIEnv*, jclass) {
     if (auto* s = android::session()) s->app().enterForeground();
+}
+
+// Any thread: touches in surface pixels (origin top left), delivered in the next frame.
+JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x,
+                                                                                       jfloat y) {
+    android::queueTouches(int(engine::TouchPhase::Began), {int(id)}, {float(x)}, {float(y)});
+}
+
+JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x,
+                                                                                     jfloat y) {
+    android::queueTouches(int(engine::TouchPhase::Ended), {int(id)}, {float(x)}, {float(y)});
+}
+
+JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldRenderer_nativeTouchesMove(JNIEnv* env, jclass, jintArray ids,
+                                                                                      jfloatArray xs, jfloatArray ys) {
+    touchesFromArrays(env, int(engine::TouchPhase::Moved), ids, xs, ys);
+}
+
+JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldRenderer_nativeTouchesCancel(JNIEnv* env, jclass, jintArray ids,
+                                                                                        jfloatArray xs, jfloatArray ys) {
+    touchesFromArrays(env, int(engine::TouchPhase::Cancelled), ids, xs, ys);
+}
+
+// Any thread: the back key, delivered in the next frame.
+JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldRenderer_nativeKeyBack(JNIEnv*, jclass) {
+    android::queueBackKey();
+}
+
+// The host's audio thread: fills `pcm` with `frames` stereo 16-bit frames at 44.1 kHz; returns the
+// frames written (fewer when the array is shorter).
+JNIEXPORT jint JNICALL Java_org_pennyfield_engine_PennyfieldRenderer_nativeFillAudio(JNIEnv* env, jclass, jshortArray pcm,
+                                                                                    jint frames) {
+    if (!pcm || frames <= 0) return 0;
+    jsize room = env->GetArrayLength(pcm) / 2;
+    jint n = std::min<jint>(frames, room);
+    if (n <= 0) return 0;
+    jshort* samples = env->GetShortArrayElements(pcm, nullptr);
+    if (!samples) return 0;
+    android::fillAudio(reinterpret_cast<int16_t*>(samples), size_t(n));
+    env->ReleaseShortArrayElements(pcm, samples, 0);
+    return n;
 }
 
 JNIEXPORT void JNICALL Java_com_brightkin_pennyfield_AndroidJNI_ScaleMyView(JNIEnv* env, jclass, jstring text) {

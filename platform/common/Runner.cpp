@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/PcmMixBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Device.h"
 #include "engine/base/Log.h"
@@ -85,6 +86,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.trace)) return false;
         } else if (a == "--stats") {
             if (!value(o.stats)) return false;
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -149,17 +152,68 @@ nlohmann::json FrameStats::toJson() const {
             {"peak_resident_kb", peakResidentKb()}};
 }
 
+// --- the offline mix ---------------------------------------------------------------------------
+
+// A 16-bit stereo WAV file written as the mix comes; its sizes are filled in when it closes.
+class WavWriter {
+public:
+    explicit WavWriter(const std::string& path) : out_(path, std::ios::binary) {
+        char header[44] = {};
+        out_.write(header, sizeof header);
+    }
+    ~WavWriter() { close(); }
+    bool ok() const { return bool(out_); }
+    void write(const int16_t* samples, size_t count) {
+        for (size_t i = 0; i < count; ++i) peak_ = std::max(peak_, std::abs(int(samples[i])));
+        out_.write(reinterpret_cast<const char*>(samples), std::streamsize(count * 2));
+        bytes_ += count * 2;
+    }
+    float peak() const { return float(peak_) / 32767.0f; }
+    void close() {
+        if (!out_.is_open()) return;
+        auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out_.put(char(v >> (8 * i))); };
+        auto put16 = [&](uint16_t v) { out_.put(char(v)), out_.put(char(v >> 8)); };
+        const uint32_t rate = engine::PcmMixBackend::kSampleRate;
+        out_.seekp(0);
+        out_.write("RIFF", 4), put32(uint32_t(36 + bytes_)), out_.write("WAVEfmt ", 8);
+        put32(16), put16(1), put16(2), put32(rate), put32(rate * 4), put16(4), put16(16);
+        out_.write("data", 4), put32(uint32_t(bytes_));
+        out_.close();
+    }
+
+private:
+    std::ofstream out_;
+    size_t bytes_ = 0;
+    int peak_ = 0;
+};
+
+float Session::audioPeak() const { return audioOut_ ? audioOut_->peak() : 0.0f; }
+
+void Session::pullAudio(int16_t* out, size_t frames) {
+    if (parts_.audio == AudioOutput::PulledByHost && mixer_) mixer_->render(out, frames);
+    else std::fill(out, out + frames * 2, int16_t(0));
+}
+
+SessionParts partsFor(const Options& o) {
+    if (o.parts) return *o.parts;
+    SessionParts p;
+    p.target = o.noRender ? RenderTarget::Nothing : o.headless ? RenderTarget::OwnOffscreen : RenderTarget::OwnWindow;
+    p.clock = o.headless ? ClockSource::Virtual : ClockSource::Real;
+    p.audio = !o.audioOut.empty() && o.headless ? AudioOutput::File
+              : o.headless || o.noSound         ? AudioOutput::Recording
+                                                : AudioOutput::Device;
+    return p;
+}
+
 // --- session -------------------------------------------------------------------------------
 
 Session::Session(const Options& options, std::unique_ptr<App> app, const std::string& exeDir)
-    : opts_(options), app_(std::move(app)) {
+    : opts_(options), app_(std::move(app)), parts_(partsFor(options)) {
     // A clean director on the null renderer first; the drawing context comes further down. The
     // game sets its own design resolution at launch.
     Director::instance().restart(nullptr, {float(opts_.width), float(opts_.height)}, {1024, 768});
-    if (opts_.headless) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
+    if (parts_.target == RenderTarget::OwnOffscreen) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (opts_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!opts_.trace.empty() && trace_.open(opts_.trace)) trace_.hook();
     std::string assets = opts_.assets.empty() ? exeDir + "/assets" : opts_.assets;
     if (!fs::is_directory(assets)) engine::logFormat("assets folder %s not found: pictures and sounds will be missing", assets.c_str());
@@ -175,29 +229,46 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
                                                             : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     if (opts_.makeHost) setHost(opts_.makeHost());
     else setHost(std::make_unique<RecordingHost>());
-    if (opts_.headless) {
+    if (parts_.clock == ClockSource::Virtual) {
         clock_ = std::make_unique<engine::VirtualClock>();
         engine::setCurrentClock(clock_.get());
-        engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
-    } else {
-        auto mixer = opts_.noSound ? nullptr : std::make_unique<engine::MixerAudioBackend>();
-        soundDevice_ = mixer && mixer->isOpen();
-        if (soundDevice_) engine::AudioEngine::instance().setBackend(std::move(mixer));
-        else engine::AudioEngine::instance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
+    }
+    auto& audio = engine::AudioEngine::instance();
+    switch (parts_.audio) {
+        case AudioOutput::Device: {
+            auto device = std::make_unique<engine::MixerAudioBackend>();
+            soundDevice_ = device->isOpen();
+            if (soundDevice_) audio.setBackend(std::move(device));
+            else audio.setBackend(std::make_unique<engine::RecordingAudioBackend>());
+            break;
+        }
+        case AudioOutput::Recording: audio.setBackend(std::make_unique<engine::RecordingAudioBackend>()); break;
+        case AudioOutput::PulledByHost:
+        case AudioOutput::File: {
+            // Every sound mixed as a device would, in software.
+            auto mix = std::make_unique<engine::PcmMixBackend>();
+            mixer_ = mix.get();
+            audio.setBackend(std::move(mix));
+            if (parts_.audio == AudioOutput::File) {
+                audioOut_ = std::make_unique<WavWriter>(opts_.audioOut);
+                if (!audioOut_->ok()) engine::logFormat("--audio-out %s cannot be written", opts_.audioOut.c_str());
+            }
+            break;
+        }
     }
 
     int fw = opts_.width, fh = opts_.height;
     std::unique_ptr<engine::Renderer> renderer;  // none: the null renderer
-    if (!opts_.noRender) {
-        gl_ = engine::GLContext::create(opts_.width, opts_.height, "Pennyfield", !opts_.headless);
+    if (parts_.target == RenderTarget::OwnWindow || parts_.target == RenderTarget::OwnOffscreen) {
+        gl_ = engine::GLContext::create(opts_.width, opts_.height, "Pennyfield", parts_.target == RenderTarget::OwnWindow);
         renderer = gl_ ? engine::createGLES2Renderer() : nullptr;
-        if (!renderer) {
-            engine::logFormat("no OpenGL ES 2 context: cannot draw");
-            ok_ = false;
-        } else {
-            fw = gl_->drawableWidth();
-            fh = gl_->drawableHeight();
-        }
+        if (gl_) fw = gl_->drawableWidth(), fh = gl_->drawableHeight();
+    } else if (parts_.target == RenderTarget::CurrentContext) {
+        renderer = engine::createGLES2Renderer();  // on the host's context, current on this thread
+    }
+    if (parts_.target != RenderTarget::Nothing && !renderer) {
+        engine::logFormat("no OpenGL ES 2 context: cannot draw");
+        ok_ = false;
     }
     auto& dir = Director::instance();
     if (renderer) {
@@ -215,7 +286,10 @@ Session::~Session() {
     engine::AudioEngine::instance().stopAllEffects();
     engine::AudioEngine::instance().stopBackgroundMusic();
     engine::AudioEngine::instance().setLocalizedFolder("");
+    engine::AudioEngine::instance().setDucking(nullptr, 1.0f);
     engine::setRequestedLanguageCode("");
+    if (audioOut_) audioOut_->close();
+    if (mixer_) engine::AudioEngine::instance().setBackend(nullptr);  // the mixer goes with the session
     if (clock_) engine::setCurrentClock(nullptr);
 }
 
@@ -230,17 +304,25 @@ void Session::frame(float dt) {
     auto& dir = Director::instance();
     if (clock_) clock_->advance(dt);
     engine::AudioEngine::instance().update(dt);
+    if (parts_.audio == AudioOutput::File && mixer_ && audioOut_) {
+        audioFramesDue_ += double(dt) * engine::PcmMixBackend::kSampleRate;
+        size_t n = size_t(audioFramesDue_);
+        audioFramesDue_ -= double(n);
+        std::vector<int16_t> pcm(n * 2);
+        mixer_->render(pcm.data(), n);
+        audioOut_->write(pcm.data(), pcm.size());
+    }
     dir.setDrawingEnabled(false);
     auto t0 = clk::now();
     dir.mainLoop(dt);
     auto t1 = clk::now();
-    bool draw = !opts_.noRender && dir.isAnimating() && ok_;
+    bool draw = parts_.target != RenderTarget::Nothing && dir.isAnimating() && ok_;
     if (draw) dir.drawScene();
     auto t2 = clk::now();
     // Without a swap nothing waits for the rasteriser: finish each frame so its work cannot pile up.
-    if (draw && opts_.headless) dir.getRenderer().finish();
+    if (draw && parts_.target == RenderTarget::OwnOffscreen) dir.getRenderer().finish();
     auto t3 = clk::now();
-    if (draw && gl_ && !opts_.headless) gl_->swap();
+    if (draw && gl_ && parts_.target == RenderTarget::OwnWindow) gl_->swap();
     auto ms = [](clk::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     stats_.updateMs.push_back(ms(t1 - t0));
     if (draw) {
@@ -264,7 +346,7 @@ void Session::touch(int phase, const std::vector<ScriptPoint>& pts) {
 
 bool Session::screenshot(const std::string& path) {
     auto& dir = Director::instance();
-    if (opts_.noRender || !ok_) {
+    if (parts_.target == RenderTarget::Nothing || !ok_) {
         engine::logFormat("screenshot %s: nothing is drawn with --no-render", path.c_str());
         return false;
     }

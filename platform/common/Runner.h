@@ -20,7 +20,38 @@ class GLContext;
 class VirtualClock;
 }
 
+namespace engine {
+class PcmMixBackend;
+}
+
 namespace host {
+
+// Where a run draws.
+enum class RenderTarget {
+    OwnWindow,       // a window of the run's own, swapped every frame (the desktop)
+    OwnOffscreen,    // an offscreen context of the run's own, each frame finished (headless runs)
+    CurrentContext,  // the GLES2 context the host made current on the calling thread (its GL thread)
+    Nothing,         // the null renderer: nothing is drawn
+};
+// What moves the game's clock.
+enum class ClockSource {
+    Real,     // the system's steady clock (the desktop window)
+    Virtual,  // each frame's dt: a script's steps, a test's frames, or the host's frame times
+};
+// Where the sound goes.
+enum class AudioOutput {
+    Device,        // SDL2_mixer on the machine's sound device (silent when none opens)
+    Recording,     // recorded for the trace, never heard
+    PulledByHost,  // mixed in software; the host pulls the mix from its own audio thread
+    File,          // mixed in software in step with the clock and written to Options::audioOut
+};
+// The parts a run is made of. The desktop window, the headless driver and the JNI library each
+// fill them in; left out, they follow `headless`, `noRender` and `audioOut`.
+struct SessionParts {
+    RenderTarget target = RenderTarget::OwnWindow;
+    ClockSource clock = ClockSource::Real;
+    AudioOutput audio = AudioOutput::Device;
+};
 
 struct Options {
     bool headless = false;
@@ -34,9 +65,15 @@ struct Options {
     std::string writable;      // empty: the user's data folder
     std::string assets;        // empty: build/assets beside the binary
     std::string script, trace, stats;
+    std::string audioOut;      // headless: mix every sound in software and write it here (WAV)
     // Makes the host the game talks to; empty: a recording host (headless runs, tests, the JNI library).
     std::function<std::unique_ptr<Host>()> makeHost;
+    // The run's parts, when the caller names them (the JNI library does).
+    std::optional<SessionParts> parts;
 };
+
+// The parts of a run with these options.
+SessionParts partsFor(const Options& o);
 
 // Parses argv; on a bad option returns false with a message naming it.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
@@ -52,6 +89,8 @@ struct FrameStats {
     std::vector<uint32_t> drawCalls;
     nlohmann::json toJson() const;
 };
+
+class WavWriter;
 
 class Session {
 public:
@@ -81,6 +120,13 @@ public:
     bool quitRequested() const { return quit_; }
     // True when the sound engine plays on a sound device (a window run that found one).
     bool hasSoundDevice() const { return soundDevice_; }
+    // The loudest sample written by --audio-out so far (full scale 1.0; 0 without it).
+    float audioPeak() const;
+    // The parts this run is made of.
+    const SessionParts& parts() const { return parts_; }
+    // With AudioOutput::PulledByHost: mixes the next `frames` stereo frames (44.1 kHz, interleaved)
+    // into `out`; safe from the host's audio thread. Silence with any other output.
+    void pullAudio(int16_t* out, size_t frames);
 
     bool writeStats(const std::string& path) const;
     const FrameStats& stats() const { return stats_; }
@@ -96,6 +142,11 @@ private:
     bool ok_ = true;
     bool quit_ = false;
     bool soundDevice_ = false;
+    SessionParts parts_;
+    // The offline mix (--audio-out): the mixer, the file and the frames still owed to it.
+    engine::PcmMixBackend* mixer_ = nullptr;
+    std::unique_ptr<WavWriter> audioOut_;
+    double audioFramesDue_ = 0;
 };
 
 }  // namespace host

@@ -170,7 +170,8 @@ std::string usage() {
            "  --assets DIR        where the pictures and sounds are\n"
            "  --script FILE       play this script\n"
            "  --trace FILE        write what the game did, one JSON object a line\n"
-           "  --stats FILE        write frame statistics at the end\n";
+           "  --stats FILE        write frame statistics at the end\n"
+           "  --audio-out FILE    mix the sound offline and write it as a WAV file\n";
 }
 
 }  // namespace desktop

@@ -174,6 +174,17 @@ TEST(TractorPictures, RoadStripsJoinWithoutASeam) {
             for (int sh = 0; sh < 32; sh += 8) diff += std::abs(int((a >> sh) & 0xff) - int((b >> sh) & 0xff));
         }
         EXPECT_LT(diff / (rows * 4), 24) << name << ": its left and right edges do not match";
+        // No outline runs down an edge (it would show as a dark line where two strips meet).
+        auto apart = [](uint32_t a, uint32_t b) {
+            int d = 0;
+            for (int sh = 8; sh < 32; sh += 8) d += std::abs(int((a >> sh) & 0xff) - int((b >> sh) & 0xff));
+            return d;
+        };
+        int edgeLines = 0;
+        for (int y = 0; y < img.height(); ++y)
+            edgeLines += apart(img.pixel(1, y), img.pixel(8, y)) > 150 ||
+                         apart(img.pixel(img.width() - 2, y), img.pixel(img.width() - 9, y)) > 150;
+        EXPECT_LT(edgeLines, img.height() / 20) << name << ": a line runs down an edge";
         // No see-through gaps in the ground.
         for (int x = 0; x < img.width(); x += 16) EXPECT_EQ(alphaAt(img, x, img.height() - 2), 255) << name << " x " << x;
     }

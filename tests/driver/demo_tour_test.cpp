@@ -30,6 +30,7 @@ TEST(DemoTour, ReachesEveryScreenAndLogsNoProblem) {
         o.writable = (dir / "writable").string();
         o.assets = PF_ASSETS_DIR;
         o.seed = 1;
+        o.audioOut = (dir / "tour.wav").string();  // the whole tour's sound, mixed offline
         host::Session s(o, host::createGameApp(), PF_BINARY_DIR);
         if (!s.ok()) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
         s.trace().keepInMemory(true);
@@ -38,13 +39,17 @@ TEST(DemoTour, ReachesEveryScreenAndLogsNoProblem) {
         std::string error;
         rc = s.play(script, error);
         EXPECT_EQ(rc, 0) << error;
+        // Voices over the music over the effects: heard, and never at full scale.
+        EXPECT_GT(s.audioPeak(), 0.3f);
+        EXPECT_LT(s.audioPeak(), 0.9f);
         for (auto& e : s.trace().events()) {
             if (e["ev"] == "scene") scenes.push_back(e["class"]);
             if (e["ev"] == "log") logs.push_back(e["text"]);
         }
     }
     for (const char* screen : {"SplashScreen", "HelloWorld", "level_screen", "TomatoView", "Phase5_TractorView",
-                               "MEMORY_GAME", "SHEEP_VIEW"})
+                               "MEMORY_GAME", "SHEEP_VIEW",
+                               "Harvest_Crop_View", "CompleteScreen"})
         EXPECT_NE(std::find(scenes.begin(), scenes.end(), screen), scenes.end()) << screen;
     for (const auto& line : logs) EXPECT_EQ(line, "GoogleAnalyticsJni: called");
 

@@ -172,9 +172,11 @@ bool makeEffect(const Effect& e, const std::string& out) {
 }
 
 void effectRecipes(std::vector<assetgen::Recipe>& out) {
+    const size_t first = out.size();
     for (const Effect& e : kEffects)
         out.push_back({e.file, std::string(e.steps) + " peak " + std::to_string(e.peakDb),
                        [&e](const std::string& path) { return makeEffect(e, path); }});
+    assetgen::audio::dependOnSoundTools(out, first);
 }
 
 }  // namespace

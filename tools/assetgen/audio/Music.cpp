@@ -80,7 +80,7 @@ public:
                                                     "fade", "q", "0.01", num(len), num(len * 0.4), "gain", "-9"})
                 args.push_back(a);
         }
-        args.insert(args.begin(), "sox");
+        args.insert(args.begin(), {"sox", "-R"});  // repeatable: the same notes every build
         if (!assetgen::runProgram(args)) {
             std::fprintf(stderr, "assetgen: sox could not make note %s\n", key.c_str());
             return {};
@@ -98,7 +98,7 @@ bool makeMusic(const std::string& out) {
     using namespace assetgen::audio;
     Scratch scratch(out);
     NoteBank bank(out);
-    std::vector<std::string> lead{"sox"}, bass{"sox"};
+    std::vector<std::string> lead{"sox", "-R"}, bass{"sox", "-R"};
     for (const Note& n : kMelody) {
         std::string p = bank.note("lead", n.midi, n.beats);
         if (p.empty()) return false;
@@ -122,6 +122,7 @@ bool makeMusic(const std::string& out) {
 }
 
 void musicRecipes(std::vector<assetgen::Recipe>& out) {
+    const size_t first = out.size();
     std::string key = "music 120bpm";
     for (const Note& n : kMelody) {
         key += ' ';
@@ -134,6 +135,7 @@ void musicRecipes(std::vector<assetgen::Recipe>& out) {
         key += std::to_string(r);
     }
     out.push_back({"Music 34_BGM.mp3", key, [](const std::string& path) { return makeMusic(path); }});
+    assetgen::audio::dependOnSoundTools(out, first);
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ std::vector<std::string> words(const std::string& line) {
 }
 
 bool sox(const std::vector<std::string>& args, Scratch& scratch, const std::string& out) {
-    std::vector<std::string> argv{"sox", "-V1"};
+    // -R: repeatable dither and noise, so the same recipe gives the same bytes every time.
+    std::vector<std::string> argv{"sox", "-V1", "-R"};
     for (auto& a : args) {
         bool scratchName = a.size() == 2 && (a[0] == '#' || a[0] == '>') && a[1] >= '0' && a[1] <= '9';
         if (a == ">out" || (scratchName && a[0] == '>')) {
@@ -64,6 +65,10 @@ bool encodeMp3(const std::string& wav, const std::string& mp3, int kbps) {
     fs::rename(tmp, mp3, ec);
     if (ec) std::fprintf(stderr, "assetgen: cannot rename %s: %s\n", tmp.c_str(), ec.message().c_str());
     return !ec;
+}
+
+void dependOnSoundTools(std::vector<assetgen::Recipe>& out, size_t from) {
+    assetgen::dependOn(out, from, {"tools/assetgen/audio/SoundTools.h", "tools/assetgen/audio/SoundTools.cpp"});
 }
 
 }  // namespace assetgen::audio

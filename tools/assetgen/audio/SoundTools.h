@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Recipe.h"
+
 namespace assetgen::audio {
 
 // Every scratch wave is written in this format, so any of them can be mixed or joined.
@@ -33,6 +35,9 @@ bool sox(const std::vector<std::string>& args, Scratch& scratch, const std::stri
 
 // Splits a recipe line on blanks ("-n >out synth 0.1 sine 440" -> its words).
 std::vector<std::string> words(const std::string& line);
+
+// Makes recipes out[from..] depend on these shared steps too, so a change here remakes every sound.
+void dependOnSoundTools(std::vector<assetgen::Recipe>& out, size_t from = 0);
 
 // Encodes a wave to MP3 (constant bit rate in kbit/s); writes through a temporary file so a
 // failed encode never leaves a half-written asset behind.

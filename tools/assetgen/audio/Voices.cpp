@@ -108,6 +108,7 @@ bool speak(const std::string& text, const std::string& out, const std::string& v
 }
 
 void voiceRecipes(std::vector<assetgen::Recipe>& out) {
+    const size_t first = out.size();
     for (const char* file : kVoiceLines) {
         std::string text = spokenText(file);
         out.push_back({file, std::string("voice ") + kVoice + " " + kWordsPerMinute + " " + kPitch + " " + text,
@@ -126,6 +127,7 @@ void voiceRecipes(std::vector<assetgen::Recipe>& out) {
                            [=](const std::string& path) { return speak(text, path, voice, wpm, pitch); }});
         }
     }
+    assetgen::audio::dependOnSoundTools(out, first);
 }
 
 }  // namespace

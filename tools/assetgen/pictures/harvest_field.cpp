@@ -4,10 +4,12 @@
 // Pictures are pixels with y downwards; a design point (x, y) of the screen lands on row 768 - y. The
 // stubble of each field is drawn at the foot of every sheaf that field lays out, so cut wheat leaves
 // its stump exactly where it stood.
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "Classes/HarvestFieldLayout.h"
 #include "draw/Draw.h"
 #include "draw/Draw2.h"
 
@@ -16,32 +18,21 @@
 namespace {
 using namespace draw;
 
-struct P {
-    double x, y;
-};
-// Sheaf positions of the three fields (design points, the sheaf's centre).
-const std::vector<P> kField1 = {{331, 550}, {430, 547}, {529, 552}, {629, 553}, {318, 503}, {416, 495}, {516, 489}, {615, 487},
-                                {653, 463}, {318, 440}, {416, 427}, {515, 418}, {614, 413}, {696, 405}, {289, 387}, {389, 368},
-                                {488, 365}, {587, 348}, {685, 341}, {751, 332}, {250, 335}, {344, 319}, {438, 298}, {540, 292},
-                                {639, 272}, {739, 271}, {821, 280}, {225, 269}, {321, 254}, {412, 283}, {537, 282}};
-const std::vector<P> kField2 = {{383, 563}, {481, 567}, {581, 570}, {670, 570}, {355, 530}, {450, 530}, {546, 515}, {642, 504},
-                                {719, 486}, {327, 492}, {427, 483}, {525, 464}, {617, 461}, {717, 456}, {277, 479}, {258, 439},
-                                {362, 440}, {459, 431}, {553, 419}, {651, 406}, {749, 412}, {826, 384}, {254, 392}, {356, 376},
-                                {455, 370}, {554, 355}, {652, 341}, {750, 332}, {821, 331}, {247, 342}, {338, 328}, {428, 310},
-                                {524, 293}, {610, 284}, {699, 264}, {793, 283}, {760, 255}, {293, 291}, {368, 252}, {462, 239},
-                                {560, 240}, {648, 233}};
-const std::vector<P> kField3 = {{413, 562}, {512, 553}, {603, 552}, {331, 555}, {677, 534}, {316, 531}, {408, 527}, {503, 510},
-                                {596, 496}, {678, 481}, {301, 501}, {398, 490}, {496, 486}, {602, 488}, {284, 480}, {456, 474},
-                                {552, 462}, {651, 447}, {279, 424}, {378, 419}, {476, 406}, {560, 394}, {659, 380}, {736, 382},
-                                {794, 330}, {693, 322}, {594, 323}, {498, 323}, {398, 327}, {311, 373}, {781, 270}, {683, 271},
-                                {585, 258}, {491, 279}, {727, 247}};
-const std::vector<P>* kFields[3] = {&kField1, &kField2, &kField3};
+// Sheaf positions of the three fields (design points, the sheaf's centre): the screen's own table.
+template <class F>
+void forEachSheaf(int n, F&& f) {
+    auto each = [&](const auto& places) {
+        for (const harvest_layout::Place& p : places) f(double(p.x), double(p.y));
+    };
+    if (n == 1) each(harvest_layout::kField1);
+    else if (n == 2) each(harvest_layout::kField2);
+    else each(harvest_layout::kField3);
+}
 
 constexpr int kSheafW = 80, kSheafH = 110;
 constexpr int kFieldW = 720, kFieldH = 440;
-constexpr double kFieldCX = 542, kFieldCY = 316;
 constexpr int kStubW = 700, kStubH = 420;
-constexpr double kStubCX = 533, kStubCY = 346;
+constexpr double kStubCX = harvest_layout::kStubbleCentre.x, kStubCY = harvest_layout::kStubbleCentre.y;
 
 const Color kGold = hex(0xf4c430), kGoldDark = hex(0xc8961e);
 
@@ -81,14 +72,15 @@ void front(Canvas& c, double shift) {
     }
 }
 
-// A ploughed plot in perspective, one look per field.
+// A ploughed plot in perspective, one look per field. Its front edge runs just below the front row
+// of sheaves, so no bare soil lies in front of the wheat.
 void field(Canvas& c, int n) {
     static const uint32_t soil[3] = {0xa1662f, 0x8d4f28, 0xb07a3c};
     Color col = hex(soil[n - 1]);
     std::vector<Pt> shape;
-    if (n == 1) shape = {{150, 20}, {580, 20}, {700, 420}, {20, 420}};
-    else if (n == 2) shape = {{120, 14}, {600, 14}, {706, 400}, {360, 432}, {14, 400}};
-    else shape = {{170, 40}, {560, 16}, {700, 380}, {520, 430}, {40, 420}};
+    if (n == 1) shape = {{140, 12}, {590, 12}, {700, 372}, {20, 372}};
+    else if (n == 2) shape = {{110, 6}, {610, 6}, {710, 382}, {360, 400}, {10, 382}};
+    else shape = {{150, 14}, {570, 8}, {705, 362}, {520, 392}, {30, 382}};
     c.blob(shape, fill(col, 6), 0.25);
     clipped(c, [&](cairo_t* cr) { addSmooth(cr, shape, 0.25); }, [&] {
         for (int i = 0; i < 9; ++i) {
@@ -100,13 +92,13 @@ void field(Canvas& c, int n) {
 
 // Short cut stalks at the foot of every sheaf of field n.
 void stubble(Canvas& c, int n) {
-    for (auto& p : *kFields[n - 1]) {
-        double x = p.x - kStubCX + kStubW / 2.0, y = (kStubCY + kStubH / 2.0) - (p.y - kSheafH / 2.0 + 12);
+    forEachSheaf(n, [&](double px, double py) {
+        double x = px - kStubCX + kStubW / 2.0, y = (kStubCY + kStubH / 2.0) - (py - kSheafH / 2.0 + 12);
         for (int k = -2; k <= 2; ++k) {
             double sx = x + k * 8;
             c.inkedLine({{sx, y}, {sx + k * 2, y - 16 + std::abs(k) * 3}}, kGold, 3, 6);
         }
-    }
+    });
 }
 
 // A standing sheaf of ripe wheat.
@@ -179,6 +171,7 @@ void recipes(std::vector<assetgen::Recipe>& out) {
     out.push_back(picture("HarvestView_scythe.png", 220, 300, scythe));
     out.push_back(picture("HarvestView_circle_wipe.png", 1136, 800, circleWipe));
     dependOnDraw2(out, first);
+    assetgen::dependOn(out, first, {"Classes/HarvestFieldLayout.h"});  // the stubble follows the stalk places
 }
 }  // namespace
 

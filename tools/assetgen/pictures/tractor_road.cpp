@@ -19,13 +19,15 @@ constexpr double kPi = 3.14159265358979323846;
 void countryside(Canvas& c) {
     const double w = c.width();
     auto hills = [&](double base, double amp, int waves, double phase, Color col) {
+        // One step past each edge, so the outline's closing sides fall outside the picture and
+        // the strips join without a dark seam.
         std::vector<Pt> pts;
-        for (int i = 0; i <= 64; ++i) {
+        for (int i = -1; i <= 65; ++i) {
             double x = w * i / 64.0;
             pts.push_back({x, base - amp * (0.5 + 0.5 * std::sin(2 * kPi * waves * i / 64.0 + phase))});
         }
-        pts.push_back({w, 900});
-        pts.push_back({0, 900});
+        pts.push_back({w * 65 / 64.0, 910});
+        pts.push_back({-w / 64.0, 910});
         c.polygon(pts, fill(col, 5));
     };
     hills(260, 60, 3, 0.5, hex(0xaed581));
@@ -142,8 +144,11 @@ void recipes(std::vector<assetgen::Recipe>& out) {
     out.push_back(picture("TractorView_Obj_4.png", 110, 110, cone));
     out.push_back(picture("TractorView_Obj_5.png", 110, 110, barrier));
     out.push_back(picture("TractorView_Obj_6.png", 110, 110, logPile));
-    // The tractor's hit box: invisible, sized like the front of the tractor.
-    out.push_back(picture("TractorView_Obj_7.png", 160, 140, [](Canvas&) {}));
+    // The tractor's hit box: invisible. The game stands it at (373, 300) with anchor (0.7, 0.8)
+    // and squeezes it to 0.7 of its height, so 180 x 180 covers the tractor from its wheels to
+    // the farmer's shoulders (design x 247..427, y 199..325 at the start): what hits the
+    // tractor on screen is what the game counts as a hit.
+    out.push_back(picture("TractorView_Obj_7.png", 180, 180, [](Canvas&) {}));
     out.push_back(picture("TractorView_life_panel_button.png", 72, 66, [](Canvas& c) {
         c.heart(36, 34, 62, fill(hex(0xe91e63), 5).shine());
     }));

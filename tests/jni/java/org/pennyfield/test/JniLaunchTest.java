@@ -33,7 +33,7 @@ public final class JniLaunchTest {
     public static void main(String[] argv) throws Exception {
         String assets = argv[0];
         Path writable = Files.createTempDirectory("pf-jni");
-        System.loadLibrary("pennyfield");
+        System.loadLibrary("pennyfield_test");  // the game with the test host's natives beside it
 
         PennyfieldRenderer.nativeConfigure(assets, writable.toString(), "hr", false);
         PennyfieldRenderer.nativeInit(1136, 640);

@@ -1,0 +1,276 @@
+#include "engine/audio/PcmMixBackend.h"
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+namespace engine {
+
+namespace {
+
+// Headroom of the mix before the limiter: several sounds at once rarely reach it.
+constexpr float kMasterGain = 0.8f;
+
+uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// Repeats or drops frames to reach the mixing rate (the game's sounds are made at it already).
+std::vector<int16_t> toMixFormat(const int16_t* in, size_t frames, int channels, long rate) {
+    std::vector<int16_t> out;
+    if (frames == 0 || rate <= 0) return out;
+    size_t outFrames = size_t(double(frames) * PcmMixBackend::kSampleRate / double(rate));
+    out.resize(outFrames * 2);
+    for (size_t f = 0; f < outFrames; ++f) {
+        size_t src = std::min(frames - 1, size_t(double(f) * double(rate) / PcmMixBackend::kSampleRate));
+        int16_t l = in[src * size_t(channels)];
+        int16_t r = channels > 1 ? in[src * size_t(channels) + 1] : l;
+        out[2 * f] = l;
+        out[2 * f + 1] = r;
+    }
+    return out;
+}
+
+std::shared_ptr<const PcmSound> decodeWav(const std::string& path, std::string* why) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto fail = [&](const char* w) -> std::shared_ptr<const PcmSound> {
+        if (why) *why = w;
+        return nullptr;
+    };
+    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) || std::memcmp(d.data() + 8, "WAVE", 4))
+        return fail("not a RIFF WAVE file");
+    int channels = 0, bits = 0;
+    long rate = 0;
+    for (size_t at = 12; at + 8 <= d.size();) {
+        uint32_t len = le32(&d[at + 4]);
+        size_t body = at + 8;
+        if (len > d.size() - body) return fail("a chunk runs past the end of the file");
+        if (!std::memcmp(&d[at], "fmt ", 4) && len >= 16) {
+            if (le16(&d[body]) != 1) return fail("only PCM WAV files are read");
+            channels = le16(&d[body + 2]);
+            rate = long(le32(&d[body + 4]));
+            bits = le16(&d[body + 14]);
+        } else if (!std::memcmp(&d[at], "data", 4)) {
+            if ((bits != 16 && bits != 8) || channels < 1 || channels > 2 || rate <= 0)
+                return fail("only 8- or 16-bit mono or stereo PCM is read");
+            std::vector<int16_t> pcm(bits == 16 ? len / 2 : len);
+            if (bits == 16) std::memcpy(pcm.data(), &d[body], pcm.size() * 2);
+            else
+                for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t((int(d[body + i]) - 128) * 256);
+            auto s = std::make_shared<PcmSound>();
+            s->samples = toMixFormat(pcm.data(), pcm.size() / size_t(channels), channels, rate);
+            return s;
+        }
+        at = body + len + (len & 1);
+    }
+    return fail("no sound data in the file");
+}
+
+std::shared_ptr<const PcmSound> decodeMp3(const std::string& path, std::string* why) {
+    int err = MPG123_OK;
+    mpg123_handle* mh = mpg123_new(nullptr, &err);
+    if (!mh) {
+        if (why) *why = mpg123_plain_strerror(err);
+        return nullptr;
+    }
+    std::shared_ptr<PcmSound> s;
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    if (mpg123_open(mh, path.c_str()) == MPG123_OK && mpg123_getformat(mh, &rate, &channels, &encoding) == MPG123_OK) {
+        mpg123_format_none(mh);
+        mpg123_format(mh, rate, channels, MPG123_ENC_SIGNED_16);
+        std::vector<int16_t> pcm;
+        unsigned char buf[16384];
+        for (;;) {
+            size_t got = 0;
+            int r = mpg123_read(mh, buf, sizeof buf, &got);
+            pcm.insert(pcm.end(), reinterpret_cast<int16_t*>(buf), reinterpret_cast<int16_t*>(buf + got - got % 2));
+            if (r == MPG123_DONE) break;
+            if (r != MPG123_OK && r != MPG123_NEW_FORMAT) {
+                pcm.clear();
+                break;
+            }
+        }
+        if (!pcm.empty() && channels >= 1) {
+            s = std::make_shared<PcmSound>();
+            s->samples = toMixFormat(pcm.data(), pcm.size() / size_t(channels), std::min(channels, 2), rate);
+        }
+    }
+    if (!s && why) *why = mpg123_strerror(mh);
+    mpg123_close(mh);
+    mpg123_delete(mh);
+    return s;
+}
+
+}  // namespace
+
+std::shared_ptr<const PcmSound> decodeSound(const std::string& path, std::string* why) {
+    std::string low = path;
+    std::transform(low.begin(), low.end(), low.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    auto s = low.ends_with(".wav") ? decodeWav(path, why) : decodeMp3(path, why);
+    if (s && s->frames() == 0) {
+        if (why) *why = "no sound in the file";
+        return nullptr;
+    }
+    return s;
+}
+
+PcmMixBackend::PcmMixBackend() {
+#if MPG123_API_VERSION < 46
+    mpg123_init();  // older libraries need it once; it does nothing on newer ones
+#endif
+}
+
+std::shared_ptr<const PcmSound> PcmMixBackend::sound(const std::string& path) {
+    auto it = cache_.find(path);
+    if (it == cache_.end()) it = cache_.emplace(path, decodeSound(path)).first;
+    lastPlayed_[path] = ++useClock_;
+    return it->second;
+}
+
+bool PcmMixBackend::mixInto(Playing& p, float* mix, size_t frames, float gain) {
+    const PcmSound& s = *p.sound;
+    size_t n = s.frames();
+    for (size_t f = 0; f < frames; ++f) {
+        if (p.at >= n) {
+            if (!p.loop) return false;
+            p.at = 0;
+        }
+        mix[2 * f] += s.samples[2 * p.at] * gain;
+        mix[2 * f + 1] += s.samples[2 * p.at + 1] * gain;
+        ++p.at;
+    }
+    return p.loop || p.at < n;
+}
+
+void PcmMixBackend::render(int16_t* out, size_t frames) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    mix_.assign(frames * 2, 0.0f);
+    const float scale = kMasterGain / 32768.0f;
+    if (musicOn_ && music_.sound && !music_.paused)
+        if (!mixInto(music_, mix_.data(), frames, musicVolume_ * scale)) musicOn_ = false;
+    for (auto it = effects_.begin(); it != effects_.end();) {
+        Playing& p = it->second;
+        if (!p.paused && !mixInto(p, mix_.data(), frames, effectsVolume_ * scale)) it = effects_.erase(it);
+        else ++it;
+    }
+    limiter_.process(mix_.data(), frames, kChannels);
+    for (size_t i = 0; i < mix_.size(); ++i) out[i] = int16_t(std::lround(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
+}
+
+bool PcmMixBackend::playMusic(const std::string& path, bool loop) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto s = sound(path);
+    musicOn_ = s != nullptr;
+    music_ = Playing{s, 0, loop, false};
+    return musicOn_;
+}
+
+void PcmMixBackend::stopMusic() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    musicOn_ = false;
+    music_ = Playing{};
+}
+
+void PcmMixBackend::pauseMusic() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    music_.paused = true;
+}
+
+void PcmMixBackend::resumeMusic() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    music_.paused = false;
+}
+
+bool PcmMixBackend::isMusicPlaying() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return musicOn_ && !music_.paused;
+}
+
+void PcmMixBackend::setMusicVolume(float volume) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    musicVolume_ = volume;
+}
+
+bool PcmMixBackend::playEffect(unsigned id, const std::string& path, bool loop) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto s = sound(path);
+    if (!s) return false;
+    effects_[id] = Playing{s, 0, loop, false};
+    return true;
+}
+
+void PcmMixBackend::stopEffect(unsigned id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    effects_.erase(id);
+}
+
+void PcmMixBackend::stopAllEffects() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    effects_.clear();
+}
+
+void PcmMixBackend::pauseAllEffects() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [id, p] : effects_) p.paused = true;
+}
+
+void PcmMixBackend::resumeAllEffects() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [id, p] : effects_) p.paused = false;
+}
+
+void PcmMixBackend::setEffectsVolume(float volume) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    effectsVolume_ = volume;
+}
+
+bool PcmMixBackend::preloadEffect(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return sound(path) != nullptr;
+}
+
+std::vector<unsigned> PcmMixBackend::playingEffects() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<unsigned> ids;
+    for (auto& [id, p] : effects_) ids.push_back(id);
+    return ids;
+}
+
+void PcmMixBackend::releaseUnusedSounds(size_t budgetBytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto inUse = [&](const std::shared_ptr<const PcmSound>& s) {
+        if (music_.sound == s) return true;
+        for (auto& [id, p] : effects_)
+            if (p.sound == s) return true;
+        return false;
+    };
+    std::vector<std::pair<uint64_t, std::string>> byAge;
+    size_t bytes = 0;
+    for (auto& [path, s] : cache_) {
+        if (!s) continue;
+        bytes += s->samples.size() * 2;
+        if (!inUse(s)) byAge.emplace_back(lastPlayed_[path], path);
+    }
+    std::sort(byAge.begin(), byAge.end());
+    for (auto& [age, path] : byAge) {
+        if (bytes <= budgetBytes) break;
+        bytes -= cache_[path]->samples.size() * 2;
+        cache_.erase(path);
+        lastPlayed_.erase(path);
+    }
+}
+
+size_t PcmMixBackend::soundBytes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t bytes = 0;
+    for (auto& [path, s] : cache_)
+        if (s) bytes += s->samples.size() * 2;
+    return bytes;
+}
+
+}  // namespace engine
