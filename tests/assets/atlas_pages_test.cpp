@@ -65,7 +65,7 @@ TEST(AtlasPages, SmallPicturesOfTheScreensAreOnPagesAndLargeOnesStandAlone) {
         if (fs::exists(e.path().parent_path() / (e.path().stem().string() + ".atlas"))) continue;
         int w = 0, h = 0;
         ASSERT_TRUE(engine::Image::readPngSize(e.path().string(), w, h)) << name;
-        bool fits = w <= 1024 && h <= 1024 && w * h <= 512 * 512;
+        bool fits = w <= 512 && h <= 512 && w * h <= 256 * 256;
         small += fits;
         EXPECT_EQ(placed.count(name) > 0, fits) << name << " " << w << "x" << h;
     }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/io/FileUtils.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "support/log_capture.h"
@@ -17,7 +19,7 @@ namespace {
 
 TEST(SkeletonPreload, LoadFindsTheParsedSkeletonAndStillReportsABrokenOne) {
     namespace fs = std::filesystem;
-    const std::string dir = std::string(PF_BINARY_DIR) + "/skeleton_preload";
+    const std::string dir = std::string(PF_BINARY_DIR) + "/skeleton_preload_" + std::to_string(getpid());
     fs::create_directories(dir);
     for (const char* f : {"rig.json", "rig.atlas", "rig.png"})
         fs::copy_file(std::string(PF_TEST_DATA) + "/skeleton/" + f, dir + "/" + f, fs::copy_options::overwrite_existing);

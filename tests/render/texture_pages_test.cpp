@@ -7,6 +7,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -27,7 +29,8 @@ namespace fs = std::filesystem;
 // image is damaged holding "lost.png", loose pictures of three sizes and a damaged loose one.
 std::string pageFolder() {
     static const std::string dir = [] {
-        std::string d = std::string(PF_BINARY_DIR) + "/texture_pages";
+        // One folder per process: the cases run as parallel processes, each writing its files.
+        std::string d = std::string(PF_BINARY_DIR) + "/texture_pages_" + std::to_string(getpid());
         fs::create_directories(d + "/atlas");
         Image page(16, 8);
         for (int y = 0; y < 8; ++y)
@@ -86,6 +89,7 @@ protected:
 TEST_F(Pages, PicturesOnOnePageKeepTheirNamesSizesAndPixelsAndDrawInOneCall) {
     Sprite* red = place("red.png", 25, 50, 5);
     Sprite* blue = place("blue.png", 75, 50, 5);
+    ASSERT_TRUE(red->isValid() && blue->isValid());
     EXPECT_EQ(red->getContentSize(), Size(8, 8));
     EXPECT_EQ(blue->getImageFile(), "blue.png");
     EXPECT_EQ(blue->getTexture()->name(), "blue.png");
