@@ -22,6 +22,17 @@ grep -q '"ev":"scene"' trace.jsonl || { echo "no scene was shown"; exit 1; }
 grep -q '"image": "Default~ipad.png"' menu.json || { echo "the splash is not in the dump"; exit 1; }
 if grep -q 'missing\|not found' trace.jsonl; then echo "pictures or sounds were missing:"; grep 'missing\|not found' trace.jsonl; exit 1; fi
 "$prefix/bin/pennyfield" --version | grep -q '^pennyfield [0-9]' || { echo "no version"; exit 1; }
+# No display: one clear line and a failure, not a window nobody sees.
+if env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$prefix/bin/pennyfield" --writable "$2/w" 2> nodisplay.txt; then
+  echo "started a window without a display"; exit 1
+fi
+grep -q -- "--headless" nodisplay.txt || { echo "no hint at --headless:"; cat nodisplay.txt; exit 1; }
+[ "$(wc -l < nodisplay.txt)" -eq 1 ] || { echo "more than one line:"; cat nodisplay.txt; exit 1; }
+# The metainfo passes AppStream's own check where its tool is installed.
+if command -v appstreamcli >/dev/null 2>&1; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/com.brightkin.Pennyfield.metainfo.xml" >/dev/null ||
+    { echo "the metainfo does not validate"; exit 1; }
+fi
 mv "$prefix/share/pennyfield" "$prefix/share/elsewhere"
 if XDG_DATA_DIRS=/nonexistent "$prefix/bin/pennyfield" --no-render --script tour.txt 2> err.txt; then
   echo "ran without its data"; exit 1

@@ -240,6 +240,7 @@ TEST_F(InGamePanelPicture, ShareIsOpaqueWithoutThePanelAndAtFullHeight) {
     TomatoView* t = show<TomatoView>();
     ASSERT_NE(t, nullptr);
     EXPECT_FLOAT_EQ(t->getScaleY(), 0.8f);
+    t->garden()->cleanup();  // the garden stands still, so the picture and a redraw compare
     SettingPanel* panel = activities::panelHandle(activities::kTomatoGarden);
     const Vec2 arrow = panel->nextMenu->getPosition();
     Vec2 tapAt = bringIn(panel->shareItem, {300, 300});
@@ -274,28 +275,25 @@ TEST_F(InGamePanelPicture, ShareIsOpaqueWithoutThePanelAndAtFullHeight) {
 TEST_F(InGamePanelPicture, DressupPictureLeavesOutTheDressingPanelsAndDone) {
     DressupView* d = show<DressupView>();
     ASSERT_NE(d, nullptr);
-    auto* done = engine::Sprite::create("done.png");
-    done->setPosition(512, 384);
-    d->addChild(done, 100);
-    auto* top = engine::Sprite::create("dressup_bg_panel_top.png");
-    top->setPosition(169, 375);
-    d->addChild(top, 19);
+    wait(2.6);  // both columns in view
+    engine::Node* panels = d->panels();
+    engine::Node* done = d->doneButtonMenu();
     SettingPanel* panel = activities::panelHandle(activities::kDressUp);
-    panel->leaveOutOfPictures({done, top});
     Vec2 tapAt = bringIn(panel->shareItem, {80, 711});
     engine::Image withPanels = draw();
     tap(tapAt.x, tapAt.y);
-    EXPECT_TRUE(done->isVisible()) << "shown again after the picture";
-    EXPECT_TRUE(top->isVisible());
+    EXPECT_TRUE(panels->isVisible()) << "shown again after the picture";
+    EXPECT_TRUE(done->isVisible());
 
     engine::Image shot = engine::Image::load(shareFile());
     ASSERT_TRUE(shot.isValid());
+    panels->setVisible(false);
     done->setVisible(false);
-    top->setVisible(false);
     panel->setVisible(false);
     engine::Image bare = draw();
     EXPECT_LE(gridDiff(shot, bare), 3);
-    EXPECT_GT(channelDiff(at(withPanels, {512, 384}), at(bare, {512, 384})), 40) << "Done would show";
+    EXPECT_GT(channelDiff(at(withPanels, {950, 711}), at(bare, {950, 711})), 40) << "Done would show";
+    EXPECT_GT(channelDiff(at(withPanels, {40, 400}), at(bare, {40, 400})), 40) << "the panels would show";
 }
 
 }  // namespace

@@ -145,11 +145,12 @@ const std::vector<Effect>& effects() {
           {"startParticleSize", 14}, {"startParticleSizeVariance", 5}, {"finishParticleSize", 8},
           {"startColorRed", 0.75}, {"startColorGreen", 0.9}, {"startColorAlpha", 0.85},
           {"finishColorRed", 0.75}, {"finishColorGreen", 0.9}, {"finishColorAlpha", 0.2}}},
-        // Water falling from the watering can's spout, on tablets and on phones.
+        // Water falling from the watering can's rose, a little forward, onto the soil under the
+        // can's spout (about 40 points on and 115 down), on tablets and on phones.
         {"Pumping.plist", "particle_drop.png",
          {{"maxParticles", 150}, {"duration", -1}, {"emissionRate", 120},
           {"particleLifespan", 0.6}, {"particleLifespanVariance", 0.15},
-          {"angle", 270}, {"angleVariance", 10}, {"speed", 120}, {"speedVariance", 30}, {"gravityy", -300},
+          {"angle", 300}, {"angleVariance", 10}, {"speed", 120}, {"speedVariance", 30}, {"gravityy", -300},
           {"sourcePositionVariancex", 8}, {"sourcePositionVariancey", 4},
           {"startParticleSize", 16}, {"startParticleSizeVariance", 5}, {"finishParticleSize", 10},
           {"startColorRed", 0.6}, {"startColorGreen", 0.8}, {"startColorAlpha", 0.9},
@@ -157,7 +158,7 @@ const std::vector<Effect>& effects() {
         {"Pumping_iphone.plist", "particle_drop.png",
          {{"maxParticles", 120}, {"duration", -1}, {"emissionRate", 100},
           {"particleLifespan", 0.5}, {"particleLifespanVariance", 0.12},
-          {"angle", 270}, {"angleVariance", 10}, {"speed", 90}, {"speedVariance", 25}, {"gravityy", -240},
+          {"angle", 300}, {"angleVariance", 10}, {"speed", 90}, {"speedVariance", 25}, {"gravityy", -240},
           {"sourcePositionVariancex", 6}, {"sourcePositionVariancey", 3},
           {"startParticleSize", 10}, {"startParticleSizeVariance", 3}, {"finishParticleSize", 6},
           {"startColorRed", 0.6}, {"startColorGreen", 0.8}, {"startColorAlpha", 0.9},

@@ -42,9 +42,9 @@ const Slot kSlots[9] = {
     {"dressup_panel_shoes%d.png", 200, 80, 596, 129},
     {"dressup_panel_tshirt%d.png", 300, 170, 594, 372},
     {"dressup_panel_pent%d.png", 220, 230, 596, 257},
-    {"dressup_panel_eyebrow%d.png", 50, 26, 628, 558},
+    {"dressup_panel_eyebrow%d.png", 54, 56, 628, 558},
     {"dressup_panel_glass%d.png", 180, 70, 598, 533},
-    {"dressup_panel_cap%d.png", 240, 140, 598, 616},
+    {"dressup_panel_cap%d.png", 300, 224, 598, 616},  // tall enough for a top hat, wide for a cowboy hat
 };
 
 // Top-left corner of a piece centred on design (cx, cy), in girl space.
@@ -246,11 +246,10 @@ void drawHandThing(Canvas& c, int n) {
             c.arc(60, 42, 22, 0, 300, stroke(kWhite, 7), false);
             c.arc(60, 42, 10, 90, 360, stroke(kWhite, 6), false);
             break;
-        case 4:  // pink handbag
-            c.arc(hx - 5, hy + 40, 28, 180, 360, stroke(kInk, 10), false);
-            c.arc(hx - 5, hy + 40, 28, 180, 360, stroke(hex(0xad1457), 5), false);
-            c.rect(hx - 55, hy + 38, 100, 70, 16, fill(hex(0xec407a)).shine());
-            c.circle(hx - 5, hy + 62, 8, fill(hex(0xffd23f), 3));
+        case 4:  // pink handbag hanging from her hand by its strap
+            c.inkedLine({{hx - 58, hy + 44}, {hx - 4, hy + 2}, {hx + 4, hy + 44}}, hex(0xad1457), 5, 10);
+            c.rect(hx - 68, hy + 40, 80, 62, 16, fill(hex(0xec407a)).shine());
+            c.circle(hx - 28, hy + 62, 8, fill(hex(0xffd23f), 3));
             break;
         case 5:  // teddy bear
             c.circle(60, 70, 22, fill(hex(0xa1887f)));
@@ -270,12 +269,13 @@ void drawHandThing(Canvas& c, int n) {
             c.curve({{hx, hy}, {hx + 6, hy + 20}, {hx - 8, hy + 24}}, kInk, 6);
             break;
         case 7:  // ice cream cone
-            c.polygon({{hx - 50, 70}, {hx - 10, 70}, {hx - 30, 150}}, fill(hex(0xe0a15a)));
-            c.line({{hx - 44, 86}, {hx - 20, 112}}, hex(0xa1662f), 3);
-            c.line({{hx - 16, 86}, {hx - 38, 112}}, hex(0xa1662f), 3);
-            c.circle(hx - 30, 58, 26, fill(hex(0xf8bbd0)).shine());
-            c.circle(hx - 30, 30, 20, fill(hex(0xfff59d)));
-            c.circle(hx - 30, 8, 7, fill(hex(0xe53935), 3));
+            // The cone stands in her fist.
+            c.polygon({{hx - 30, 70}, {hx + 10, 70}, {hx - 10, 150}}, fill(hex(0xe0a15a)));
+            c.line({{hx - 24, 86}, {hx, 112}}, hex(0xa1662f), 3);
+            c.line({{hx + 4, 86}, {hx - 18, 112}}, hex(0xa1662f), 3);
+            c.circle(hx - 10, 58, 26, fill(hex(0xf8bbd0)).shine());
+            c.circle(hx - 10, 30, 20, fill(hex(0xfff59d)));
+            c.circle(hx - 10, 8, 7, fill(hex(0xe53935), 3));
             break;
         case 8:  // magic wand with a star
             c.line({{hx, hy}, {60, 50}}, hex(0x8e24aa), 8);
@@ -544,7 +544,8 @@ void drawPiece(Canvas& cv, int cat, int n) {
         case 3: drawShoes(cv, n); break;
         case 4: drawShirt(cv, n); break;
         case 5: drawPants(cv, n); break;
-        case 6: drawEyebrow(cv, n, 628 - kOriginX, kOriginY - 558); break;
+        // The brow sits a little above its picture's centre: between the fringe and the rims of glasses.
+        case 6: drawEyebrow(cv, n, 628 - kOriginX, kOriginY - 569); break;
         case 7: drawGlasses(cv, n); break;
         case 8: drawCap(cv, n); break;
     }

@@ -8,10 +8,12 @@
 // and 120..150 above the hand, the dryer nozzle 210 right of and 130 above it (at (1425, 648) of
 // the dryer, where the air sits).
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "draw/Draw.h"
 #include "draw/Draw2.h"
+#include "skeletons/HorseBody.h"
 
 #include <cairo.h>
 
@@ -48,46 +50,111 @@ void yard(Canvas& c, double shift) {
     for (int i = 0; i < 14; ++i) flower(c, 30 + (i * 151) % int(w - 60), 430 + (i * 67) % 200, 10, paletteColor(i));
 }
 
-// The horse's body patch that the dirt, coat and spots are laid on (the game never shows it).
+// A small fixed sequence of draws, so the pictures come out the same on every run.
+struct Dice {
+    uint32_t state;
+    double next() {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / double(1u << 24);
+    }
+    double between(double lo, double hi) { return lo + (hi - lo) * next(); }
+};
+
+// Where the pictures lie on the body picture, as the washing screen lays them (with their sizes).
+constexpr horsebody::Overlay kPatch{280, 200, 1.0, horsebody::kPatchW, horsebody::kPatchH};
+constexpr horsebody::Overlay kDirt{312, 180, 1.3, 390, 260};
+constexpr horsebody::Overlay kCoat{275, 203, 1.2, 480, 300};
+
+// Paints `body` clipped to the horse's barrel as seen through overlay `o`.
+void onBarrel(Canvas& c, const horsebody::Overlay& o, const std::function<void()>& body) {
+    const auto outline = o.pixels(horsebody::outline());
+    clipped(c, [&](cairo_t* cr) { addPolygon(cr, outline); }, body);
+}
+
+// A random point of the barrel (character space), `margin` units inside its edge.
+Pt pointOnBarrel(Dice& d, double margin) {
+    for (;;) {
+        Pt p{d.between(horsebody::kCx - horsebody::kRx, horsebody::kCx + horsebody::kRx),
+             d.between(horsebody::kCy - horsebody::kRy, horsebody::kCy + horsebody::kRy)};
+        if (horsebody::inside(p.x, p.y, margin)) return p;
+    }
+}
+
+// The body picture the coat and the spots are laid on (the game keeps it transparent).
 void bodyPatch(Canvas& c) {
-    c.ellipse(280, 200, 260, 150, fill(hex(0xc98b4f), 5));
+    c.polygon(kPatch.pixels(horsebody::outline()), fill(hex(0xc98b4f), 5));
 }
 
+// Mud all over the barrel: a grimy film, thick splats with drips, and flecks.
 void dirt(Canvas& c) {
-    const double spots[][3] = {{60, 70, 40}, {150, 50, 46}, {250, 80, 52}, {330, 60, 38}, {90, 160, 50}, {200, 150, 44},
-                               {300, 170, 50}, {150, 220, 36}, {260, 225, 32}, {350, 140, 30}, {40, 200, 28}};
-    for (auto& s : spots) {
-        std::vector<Pt> pts;
-        for (int k = 0; k < 9; ++k) {
-            double a = k * 40 * 3.14159 / 180, r = s[2] * (k % 2 ? 0.75 : 1.0);
-            pts.push_back({s[0] + std::cos(a) * r, s[1] + std::sin(a) * r * 0.8});
+    onBarrel(c, kDirt, [&] {
+        c.clear(hex(0x6d4c2e, 0.35));
+        Dice d{7};
+        for (int i = 0; i < 16; ++i) {
+            Pt at = kDirt.pixel(pointOnBarrel(d, 30));
+            double r = d.between(20, 40);
+            std::vector<Pt> pts;
+            for (int k = 0; k < 11; ++k) {
+                double a = k * 2 * M_PI / 11, rr = r * d.between(0.6, 1.0);
+                pts.push_back({at.x + std::cos(a) * rr, at.y + std::sin(a) * rr * 0.8});
+            }
+            c.blob(pts, fill(hex(0x5d3f24, 0.95), 3).line(hex(0x3e2a18)));
+            c.ellipse(at.x - r * 0.25, at.y - r * 0.25, r * 0.35, r * 0.2, flat(hex(0x8d6e4c, 0.8)));
+            if (i % 3 == 0) c.line({{at.x + r * 0.2, at.y + r * 0.5}, {at.x + r * 0.25, at.y + r * 0.5 + d.between(14, 26)}},
+                                   hex(0x5d3f24, 0.95), 7);
+            for (int k = 0; k < 3; ++k)
+                c.circle(at.x + d.between(-1.6, 1.6) * r, at.y + d.between(-1.4, 1.4) * r, d.between(2.5, 5),
+                         flat(hex(0x5d3f24, 0.9)));
         }
-        c.blob(pts, fill(hex(0x6d4c2e, 0.9), 3).line(hex(0x4e3420)));
-        c.circle(s[0] + s[2] * 0.9, s[1] - s[2] * 0.6, s[2] * 0.15, fill(hex(0x6d4c2e), 2));
-    }
+    });
 }
 
+// A wet, shining coat: a blue sheen, long gloss streaks, runnels and drops. Faded by the dryer to a
+// quarter of its strength, what stays is the gloss of a clean horse.
 void wetCoat(Canvas& c) {
-    c.rect(6, 6, 428, 278, 90, fill(hex(0x81d4fa, 0.35), 0));
-    for (int i = 0; i < 6; ++i)
-        c.curve({{60 + i * 60.0, 60 + (i % 2) * 20.0}, {80 + i * 60.0, 140}, {70 + i * 60.0, 230 - (i % 2) * 20.0}},
-                hex(0xffffff, 0.6), 6);
-    for (int i = 0; i < 14; ++i) c.ellipse(40 + (i * 83) % 360, 50 + (i * 47) % 190, 5, 8, fill(hex(0xb3e5fc, 0.8), 2).line(hex(0x0288d1)));
+    onBarrel(c, kCoat, [&] {
+        c.clear(hex(0x81d4fa, 0.30));
+        const double top = kCoat.pixel({0, horsebody::kCy + horsebody::kRy}).y;
+        for (int i = 0; i < 3; ++i) {
+            double y = top + 30 + i * 26, x0 = 70 + i * 30, x1 = 400 - i * 40;
+            c.curve({{x0, y + 10}, {(x0 + x1) / 2, y - 6}, {x1, y + 10}}, hex(0xffffff, 0.85 - i * 0.2), 12 - i * 3);
+        }
+        Dice d{11};
+        for (int i = 0; i < 9; ++i) {
+            double x = 60 + i * 42 + d.between(-8, 8), y = top + d.between(110, 160);
+            c.curve({{x, y}, {x + 4, y + 40}, {x - 2, y + 80}}, hex(0x4fc3f7, 0.55), 4);
+        }
+        for (int i = 0; i < 18; ++i) {
+            Pt p = kCoat.pixel(pointOnBarrel(d, 25));
+            c.ellipse(p.x, p.y, 5, 7, fill(hex(0xe1f5fe, 0.9), 2).line(hex(0x4fc3f7)));
+            c.circle(p.x - 1.5, p.y - 2.5, 1.8, flat(kWhite));
+        }
+    });
 }
 
-// Loose hair to comb out; drawn light so the game's red tint makes it reddish brown.
+// Loose, shaggy hair all over the barrel, drawn in greys: the game tints it red, so the greys come
+// out as the dark reddish brown of a horse's shed coat.
 void looseHair(Canvas& c) {
-    for (int i = 0; i < 60; ++i) {
-        double x = 30 + (i * 97) % 380, y = 40 + (i * 59) % 210, d = (i % 2 ? 1 : -1) * 14;
-        c.curve({{x, y}, {x + 12, y + d}, {x + 26, y}, {x + 36, y + d * 0.6}}, hex(0xffd8b0), 4);
-    }
+    onBarrel(c, kCoat, [&] {
+        Dice d{5};
+        for (int i = 0; i < 420; ++i) {
+            Pt p = kCoat.pixel(pointOnBarrel(d, 6));
+            double lean = d.between(-0.6, 0.6), len = d.between(12, 22), g = d.between(0.30, 0.52);
+            Color col{g, g, g, 1};
+            for (int k = -1; k <= 1; ++k) {
+                double x = p.x + k * 4;
+                c.curve({{x, p.y}, {x + lean * len * 0.5 + 3, p.y + len * 0.5}, {x + lean * len, p.y + len}}, col, 3);
+            }
+        }
+    });
 }
 
+// A little heap of lather; the spots are 50 points apart, so neighbouring heaps touch.
 void foam(Canvas& c) {
-    const double b[][3] = {{55, 55, 28}, {30, 60, 20}, {80, 58, 22}, {45, 34, 18}, {70, 36, 17}, {56, 76, 18}, {20, 42, 12},
-                           {92, 40, 12}};
-    for (auto& p : b) c.circle(p[0], p[1], p[2], fill(hex(0xffffff), 3).line(hex(0x90caf9)).shine());
-    for (auto& p : b) c.circle(p[0] - p[2] * 0.35, p[1] - p[2] * 0.35, p[2] * 0.2, flat(hex(0xe3f2fd)));
+    const double b[][3] = {{55, 50, 17}, {38, 54, 13}, {72, 55, 13}, {47, 36, 11}, {66, 37, 11}, {56, 68, 11}, {30, 40, 8},
+                           {82, 40, 8},  {40, 70, 7},  {72, 71, 7}};
+    for (auto& p : b) c.circle(p[0], p[1], p[2], fill(hex(0xffffff, 0.95), 2.5).line(hex(0x90caf9)).shine());
+    for (auto& p : b) c.circle(p[0] - p[2] * 0.35, p[1] - p[2] * 0.35, p[2] * 0.22, flat(hex(0xe3f2fd)));
 }
 
 void droplet(Canvas& c) {
@@ -115,17 +182,20 @@ void hoseLine(Canvas& c, std::vector<Pt> pts, Color col, double width) {
     c.curve(pts, col, width);
 }
 
-// Hand shower on a long garden hose: the head at the top left, the hand holds it at (150, 122).
+// Hand shower on a long garden hose. The game flips it and holds it at 15 % / 17 % of the picture
+// from its top left, (210, 150); the spray starts 165 right of and 120 above the hand, where the
+// rose at the top left faces down and to the right once flipped.
 void showerPipe(Canvas& c) {
-    hoseLine(c, {{220, 200}, {330, 330}, {520, 380}, {650, 520}, {860, 560}, {1000, 700}}, hex(0x43a047), 22);
-    c.inkedLine({{70, 70}, {226, 204}}, hex(0xb0bec5), 24, 34);
-    c.circle(150, 122, 10, fill(hex(0x78909c), 3));
+    hoseLine(c, {{226, 166}, {330, 330}, {560, 400}, {700, 560}, {980, 620}, {1150, 760}, {1400, 860}}, hex(0x43a047), 22);
+    c.inkedLine({{110, 72}, {222, 162}}, hex(0xb0bec5), 22, 32);
+    c.rect(196, 134, 40, 40, 12, fill(hex(0x78909c), 3));
     c.push();
-    c.translate(50, 50);
-    c.rotate(-45);
-    c.ellipse(0, 0, 22, 52, fill(hex(0x90a4ae), 5).shine());
-    c.ellipse(-10, 0, 8, 40, fill(hex(0xeceff1), 3));
-    for (int i = -2; i <= 2; ++i) c.circle(-10, i * 14.0, 2.5, flat(kInk));
+    c.translate(76, 48);
+    c.rotate(-40);
+    c.polygon({{-14, -26}, {40, -14}, {40, 14}, {-14, 26}}, fill(hex(0x90a4ae), 5));
+    c.ellipse(-18, 0, 16, 46, fill(hex(0xb0bec5), 5).shine());
+    c.ellipse(-22, 0, 7, 36, fill(hex(0xeceff1), 3));
+    for (int i = -2; i <= 2; ++i) c.circle(-22, i * 13.0, 2.5, flat(kInk));
     c.pop();
 }
 
@@ -166,17 +236,18 @@ void recipes(std::vector<assetgen::Recipe>& out) {
     out.push_back(picture("HourseView_bg_front_iphon.png", 1112, 768, [](Canvas& c) { yard(c, 44); }));
     out.push_back(picture("HourseView_HourseBody_.png", 560, 400, bodyPatch));
     out.push_back(picture("horseview_dirt.png", 390, 260, dirt));
-    out.push_back(picture("HourseView_water_sceen.png", 440, 290, wetCoat));
-    out.push_back(picture("HourseView_hair_body.png", 440, 290, looseHair));
+    out.push_back(picture("HourseView_water_sceen.png", 480, 300, wetCoat));
+    out.push_back(picture("HourseView_hair_body.png", 480, 300, looseHair));
     out.push_back(picture("HourseView_Foam_1.png", 110, 100, foam));
     out.push_back(picture("HourseView_Water_Droplet.png", 24, 34, droplet));
     out.push_back(picture("HourseView_sponge.png", 150, 110, sponge));
     out.push_back(picture("HourseView_brush.png", 170, 120, brush));
-    out.push_back(picture("HourseView_water-pipe.png", 1000, 720, showerPipe));
+    out.push_back(picture("HourseView_water-pipe.png", 1400, 880, showerPipe));
     out.push_back(picture("HourseView_dryer-off.png", 1430, 690, dryer));
     for (int f = 1; f <= 4; ++f)
         out.push_back(picture("HourseView_air_0" + std::to_string(f) + ".png", 240, 140, [f](Canvas& c) { air(c, f); }));
     dependOnDraw2(out, first);
+    assetgen::dependOn(out, first, {"tools/assetgen/skeletons/HorseBody.h"});
 }
 }  // namespace
 

@@ -15,20 +15,27 @@ using namespace draw;
 const Color kLeaf = hex(0x43a047), kLeafLight = hex(0x7cb342), kStem = hex(0x558b2f);
 const Color kSoil = hex(0xc8955a), kSoilWet = hex(0x6d4322);
 
-void sky(Canvas& c) {
+// The sun sits between the first two background trees, where the clouds drift past it.
+void sky(Canvas& c, double shift) {
     c.verticalGradient(0, c.height(), hex(0x29b6f6), hex(0xe1f5fe));
-    c.radialGlow(c.width() - 150, 100, 140, hex(0xfff59d, 0.8), hex(0xfff59d, 0));
-    c.circle(c.width() - 150, 100, 54, fill(hex(0xffd23f), 5).shine());
+    c.radialGlow(510 + shift, 84, 130, hex(0xfff59d, 0.8), hex(0xfff59d, 0));
+    c.circle(510 + shift, 84, 50, fill(hex(0xffd23f), 5).shine());
 }
+
+// Where the meadow meets the sky: the game stands the background trees on this line (their
+// trunks reach a little below it), and the third tree on the far hill at the right.
+const std::vector<Pt> kHorizon = {{-60, 186}, {26, 194}, {81, 219}, {136, 228}, {240, 246}, {351, 256},
+                                  {500, 262}, {666, 244}, {800, 238}, {1010, 256}, {1090, 250}};
 
 // Meadow from the horizon down, with the dug bed where the five plants go.
 void meadow(Canvas& c, double shift) {
-    const double w = c.width();
-    c.blob({{-60, 250}, {200, 200}, {520, 236}, {800, 196}, {w + 60, 230}, {w + 60, 400}, {-60, 400}}, fill(hex(0x9ccc65), 5));
-    c.rect(-10, 262, w + 20, 520, 0, fill(hex(0x7cb342), 0));
-    c.blob({{-60, 270}, {400, 252}, {w + 60, 262}, {w + 60, 320}, {-60, 320}}, fill(hex(0x7cb342), 0));
     c.push();
     c.translate(shift, 0);
+    c.blob({{700, 300}, {790, 200}, {903, 152}, {990, 170}, {1100, 230}, {1100, 320}}, fill(hex(0xaed581), 5));
+    std::vector<Pt> near = kHorizon;
+    near.push_back({1090, 820});
+    near.push_back({-60, 820});
+    c.blob(near, fill(hex(0x9ccc65), 5), 0.3);
     c.blob({{200, 400}, {500, 380}, {930, 400}, {980, 560}, {930, 680}, {520, 700}, {160, 680}, {130, 540}},
            fill(hex(0xb9824a), 6), 0.4);
     for (int r = 0; r < 5; ++r) c.curve({{170, 430 + r * 55.0}, {560, 420 + r * 55.0}, {960, 430 + r * 55.0}}, hex(0x9a6a3a), 4);
@@ -80,20 +87,24 @@ void soilHeap(Canvas& c) {
     for (int i = 0; i < 14; ++i) c.circle(30 + (i * 53) % 170, 40 + (i * 31) % 60, 4, flat(hex(0x8d5a2b)));
 }
 
-// A sapling ready to plant: a small root ball at the bottom and young leaves on top.
+// A sapling ready to plant: young leaves on a thin stem, its root ball at the very bottom so that
+// it sits in the hole's pit once planted.
 void sapling(Canvas& c) {
-    c.inkedLine({{30, 140}, {30, 40}}, kStem, 5, 10);
-    c.leaf(30, 60, 30, 14, -150, fill(kLeafLight, 3));
-    c.leaf(30, 80, 28, 13, -30, fill(kLeaf, 3));
-    c.leaf(30, 110, 24, 12, -160, fill(kLeaf, 3));
-    c.leaf(30, 40, 34, 14, -90, fill(kLeafLight, 3));
-    c.ellipse(30, 152, 24, 15, fill(hex(0x8d5a2b), 4));
+    c.inkedLine({{30, 158}, {30, 30}}, kStem, 5, 10);
+    c.leaf(30, 120, 26, 14, -155, fill(kLeaf, 3));
+    c.leaf(30, 104, 26, 14, -25, fill(kLeaf, 3));
+    c.leaf(30, 78, 27, 15, -150, fill(kLeafLight, 3));
+    c.leaf(30, 62, 27, 15, -30, fill(kLeafLight, 3));
+    c.leaf(30, 40, 24, 13, -140, fill(kLeaf, 3));
+    c.leaf(30, 40, 24, 13, -40, fill(kLeaf, 3));
+    c.leaf(30, 32, 26, 12, -90, fill(kLeafLight, 3));
+    c.ellipse(30, 161, 19, 7, fill(hex(0x5d3a1a), 3));
 }
 
-// A hole dug for a sapling (the sapling goes in a little right of the middle).
+// A hole dug for a sapling; the pit lies right of the middle, where the planted sapling stands.
 void hole(Canvas& c) {
     c.ellipse(65, 38, 60, 28, fill(kSoil, 4));
-    c.ellipse(90, 38, 30, 16, fill(hex(0x4e2f17), 4));
+    c.ellipse(92, 30, 30, 15, fill(hex(0x4e2f17), 4));
 }
 void soilPatch(Canvas& c, bool wet) {
     Color col = wet ? kSoilWet : kSoil;
@@ -111,20 +122,28 @@ void youngPlant(Canvas& c) {
     c.circle(72, 70, 7, fill(hex(0xffeb3b), 2));
 }
 
-// The watering can tipped forward to pour; its spout ends at the bottom right.
+// The watering can tipped forward to pour. The game holds it by a point above its handle and lets
+// the water fall from the rose at the end of the spout, at (212, 87) of the picture.
 void wateringCan(Canvas& c) {
+    const Color body = hex(0x29b6f6), dark = hex(0x0288d1);
     c.push();
-    c.translate(110, 90);
-    c.rotate(18);
-    c.rect(-70, -50, 140, 100, 24, fill(hex(0x29b6f6), 6).shine());
-    c.arc(-20, -50, 44, 180, 360, stroke(kInk, 14), false);
-    c.arc(-20, -50, 44, 180, 360, stroke(hex(0x0288d1), 7), false);
-    c.polygon({{60, 20}, {140, 40}, {146, 28}, {60, -10}}, fill(hex(0x29b6f6), 5));
-    c.rect(138, 20, 24, 30, 6, fill(hex(0x0288d1), 4));
-    flower(c, -10, 0, 20, hex(0xffffff));
+    c.translate(92, 104);
+    c.rotate(16);
+    c.arc(-8, -44, 40, 190, 350, stroke(kInk, 14), false);
+    c.arc(-8, -44, 40, 190, 350, stroke(dark, 7), false);
+    c.rect(-64, -46, 128, 92, 22, fill(body, 6).shine());
+    c.rect(-64, -46, 128, 16, 8, fill(dark, 4));
+    flower(c, -6, 4, 20, kWhite);
+    c.pop();
+    // The spout rises from the low front of the can to the rose.
+    c.polygon({{140, 150}, {150, 126}, {206, 80}, {216, 94}}, fill(body, 5));
+    c.push();
+    c.translate(212, 90);
+    c.rotate(40);
+    c.rect(-9, -15, 20, 30, 6, fill(dark, 4));
+    for (int i = -1; i <= 1; ++i) c.circle(7, i * 8.0, 2.2, flat(hex(0xe1f5fe)));
     c.pop();
 }
-
 // Falling water: a fan of drops.
 void waterStream(Canvas& c) {
     for (int i = 0; i < 12; ++i) {
@@ -137,44 +156,48 @@ void waterStream(Canvas& c) {
     }
 }
 
-// The plant's stem with side twigs where the leaves are hung (origin bottom middle when placed).
+// The plant's stem on its mound of earth (the bottom middle is where the game stands it), with the
+// twigs the tomatoes hang from and the twigs that lead out to the leaves round the edges.
 void branch(Canvas& c) {
     const double h = c.height();
-    auto twig = [&](std::vector<Pt> pts) {
-        c.inkedCurve(pts, kStem, 8, 14);
-    };
-    twig({{65, h}, {60, h - 200}, {70, h - 330}, {62, h - 445}});
-    twig({{64, h - 200}, {30, h - 230}, {6, h - 245}});
-    twig({{62, h - 280}, {26, h - 320}, {6, h - 340}});
-    twig({{66, h - 230}, {110, h - 240}, {126, h - 236}});
-    twig({{68, h - 290}, {104, h - 316}, {126, h - 330}});
-    twig({{68, h - 380}, {30, h - 410}, {20, h - 420}});
-    twig({{68, h - 380}, {100, h - 416}, {116, h - 426}});
+    c.ellipse(65, h - 12, 54, 12, fill(hex(0x6d4322), 4));
+    auto twig = [&](std::vector<Pt> pts, double width) { c.inkedCurve(pts, kStem, width, width + 6); };
+    // Out to the leaves on the left and the right, and the crown.
+    twig({{62, 240}, {30, 224}, {4, 232}}, 6);
+    twig({{62, 150}, {30, 136}, {4, 130}}, 6);
+    twig({{64, 260}, {100, 250}, {126, 258}}, 6);
+    twig({{63, 190}, {96, 176}, {126, 170}}, 6);
+    twig({{63, 130}, {96, 128}, {126, 122}}, 6);
+    twig({{62, 46}, {40, 36}, {20, 40}}, 6);
+    twig({{62, 46}, {90, 34}, {112, 30}}, 6);
+    // Where the tomatoes hang, left high and low, right high and low.
+    twig({{62, 130}, {30, 100}, {8, 84}}, 6);
+    twig({{64, 280}, {28, 250}, {2, 228}}, 6);
+    twig({{62, 100}, {88, 70}, {102, 50}}, 6);
+    twig({{64, 236}, {86, 208}, {97, 184}}, 6);
+    c.inkedCurve({{65, h - 14}, {60, h - 180}, {68, h - 320}, {62, 24}}, kStem, 9, 15);
 }
 
-// Six tomato leaves of different shapes.
+// A tomato leaf: leaflets along a midrib from the middle of the left edge, all inside the picture
+// whatever way the game turns or flips it.
 void tomatoLeaf(Canvas& c, int n) {
-    const double w = c.width(), h = c.height();
-    Color col = (n % 2) ? kLeaf : kLeafLight;
+    const double w = c.width(), mid = c.height() / 2;
+    const Color col = (n % 2) ? kLeaf : kLeafLight;
+    struct Leaflet {
+        double at, len, wid, angle;
+    };
+    std::vector<Leaflet> parts;
     switch (n) {
-        case 1: c.leaf(8, h / 2, w - 16, h * 0.5, 0, fill(col, 3)); break;
-        case 2:
-            c.leaf(8, h / 2, w * 0.6, h * 0.4, -20, fill(col, 3));
-            c.leaf(w * 0.35, h / 2, w * 0.6, h * 0.42, 15, fill(col, 3));
-            break;
-        case 3:
-            for (int i = 0; i < 3; ++i) c.leaf(8, h / 2, w * (0.55 + i * 0.15), h * 0.35, -30 + i * 30, fill(col, 3));
-            break;
-        case 4: c.leaf(8, h / 2, w - 16, h * 0.7, 0, fill(col, 3)); break;
-        case 5:
-            c.leaf(8, h / 2, w * 0.8, h * 0.45, -12, fill(col, 3));
-            c.leaf(w * 0.2, h / 2 + 8, w * 0.5, h * 0.3, 35, fill(col.lighter(0.2), 3));
-            break;
-        default:
-            c.leaf(8, h / 2, w - 16, h * 0.55, 0, fill(col, 3));
-            c.leaf(w * 0.4, h / 2, w * 0.4, h * 0.3, -60, fill(col, 3));
-            break;
+        case 1: parts = {{20, 26, 20, -55}, {20, 26, 20, 55}, {48, 30, 22, -45}, {48, 30, 22, 45}, {66, 46, 32, 0}}; break;
+        case 2: parts = {{8, 100, 50, 0}}; break;
+        case 3: parts = {{28, 32, 22, -40}, {28, 32, 22, 40}, {50, 60, 36, 0}}; break;
+        case 4: parts = {{22, 34, 24, -50}, {54, 32, 22, 50}, {60, 50, 34, -8}}; break;
+        case 5: parts = {{16, 26, 18, -60}, {16, 26, 18, 60}, {40, 28, 20, -50}, {40, 28, 20, 50}, {62, 46, 30, 6}}; break;
+        default: parts = {{14, 30, 20, 55}, {36, 32, 22, -50}, {58, 50, 34, 10}}; break;
     }
+    c.line({{6, mid}, {w * 0.6, mid}}, kInk, 7);
+    c.line({{6, mid}, {w * 0.6, mid}}, kStem, 3);
+    for (auto& p : parts) c.leaf(p.at, mid, p.len, p.wid, p.angle, fill(col, 3));
 }
 
 void tomato(Canvas& c) {
@@ -195,7 +218,7 @@ void clock(Canvas& c, double hourDeg, double minuteDeg) {
         double a = i * 30 * 3.14159 / 180;
         c.circle(75 + std::sin(a) * 44, 90 - std::cos(a) * 44, 2.5, flat(kInk));
     }
-    c.rect(55, 102, 40, 32, 6, fill(hex(0xfff8e1), 2.5));  // window for the day number
+    c.rect(45, 100, 60, 36, 6, fill(hex(0xfff8e1), 2.5));  // window for the day number
     auto hand = [&](double deg, double len, double wid) {
         double a = deg * 3.14159 / 180;
         c.line({{75, 78}, {75 + std::sin(a) * len, 78 - std::cos(a) * len}}, kInk, wid);
@@ -207,13 +230,13 @@ void clock(Canvas& c, double hourDeg, double minuteDeg) {
 
 void recipes(std::vector<assetgen::Recipe>& out) {
     const size_t first = out.size();
-    out.push_back(picture("tomotoview_sky_ipad.png", 1024, 768, sky));
-    out.push_back(picture("tomotoview_sky_iphon.png", 1112, 768, sky));
+    out.push_back(picture("tomotoview_sky_ipad.png", 1024, 768, [](Canvas& c) { sky(c, 0); }));
+    out.push_back(picture("tomotoview_sky_iphon.png", 1112, 768, [](Canvas& c) { sky(c, 44); }));
     out.push_back(picture("tomotoview_bg_grass_ipad.png", 1024, 768, [](Canvas& c) { meadow(c, 0); }));
     out.push_back(picture("tomotoview_bg_grass_iphone.png", 1112, 768, [](Canvas& c) { meadow(c, 44); }));
     out.push_back(picture("tomotoview_glass_w_ipad.png", 1024, 768, frontGrass));
     out.push_back(picture("tomotoview_glass_w_iphone.png", 1112, 768, frontGrass));
-    out.push_back(picture("tomotoview_bg_tree01.png", 130, 180, [](Canvas& c) { tree(c, 65, 178, 176, hex(0x2e7d32)); }));
+    out.push_back(picture("tomotoview_bg_tree01.png", 116, 150, [](Canvas& c) { tree(c, 58, 148, 146, hex(0x2e7d32)); }));
     out.push_back(picture("tomotoview_corn.png", 100, 200, corn));
     out.push_back(picture("tomatoview_basket_back.png", 270, 200, basketBack));
     out.push_back(picture("tomatoview_basket_front1.png", 280, 160, basketFront));

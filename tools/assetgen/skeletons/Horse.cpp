@@ -1,8 +1,9 @@
 // The brown horse, seen from the side facing right, hooves on the origin, about 800 x 720 units.
 // Its body rides on the bone "Body_", which starts at the chest and points back along the body (180
 // degrees): the washing screen pins the soap picture of the body to that bone, so the bone sits at
-// 90 % of the body picture's width and 60 % of its height (from the bottom). The body picture is
-// 536 x 276 units (with its transparent margin), centred on (0, 380).
+// 90 % of the body picture's width and 60 % of its height (from the bottom). The barrel's shape and
+// place are shared with the washing pictures (HorseBody.h).
+#include "skeletons/HorseBody.h"
 #include "skeletons/Rig.h"
 
 namespace {
@@ -24,11 +25,14 @@ Paint leg(Color coat) {
     };
 }
 
+// The barrel is the shape the washing screen lays its mud, foam and coat over (HorseBody.h).
 void body(draw::Canvas& c, double, double) {
-    c.ellipse(0, 0, 258, 128, in(kCoat).shine());
+    std::vector<draw::Pt> pts;
+    for (auto p : horsebody::outline()) pts.push_back({p.x - horsebody::kCx, -(p.y - horsebody::kCy)});
+    c.polygon(pts, in(kCoat).shine());
     // A paler belly and a few freckles on the rump.
-    c.ellipse(10, 70, 170, 40, draw::flat(kCoat.lighter(0.25)));
-    for (auto [x, y] : {std::pair{-170.0, -40.0}, {-140.0, -70.0}, {-190.0, -80.0}, {-120.0, -30.0}})
+    c.ellipse(15, 82, 190, 44, draw::flat(kCoat.lighter(0.25)));
+    for (auto [x, y] : {std::pair{-175.0, -48.0}, {-145.0, -78.0}, {-200.0, -86.0}, {-125.0, -38.0}})
         c.circle(x, y, 9, draw::flat(kCoat.darker(0.15)));
 }
 
@@ -87,7 +91,7 @@ Character build() {
     ch.density = 0.75;
     ch.bones = {
         {"root", ""},
-        {"Body_", "root", 214, 408, 180, 460},
+        {"Body_", "root", horsebody::kBoneX, horsebody::kBoneY, 180, 460},
         {"legFrontFar", "Body_", 130, 300, 0, 300},
         {"legBackFar", "Body_", -210, 300, 0, 300},
         {"legFront", "Body_", 176, 300, 0, 300},
@@ -104,7 +108,8 @@ Character build() {
         {"legBackFar", "legBackFar", {{"horse_leg_back_far", -210, 150, 72, 310, leg(kCoatFar)}}},
         {"legFront", "legFront", {{"horse_leg_front", 176, 150, 72, 310, leg(kCoat)}}},
         {"legBack", "legBack", {{"horse_leg_back", -164, 150, 72, 310, leg(kCoat)}}},
-        {"body", "Body_", {{"horse_body", 0, 380, 530, 270, body}}},
+        {"body", "Body_",
+         {{"horse_body", horsebody::kCx, horsebody::kCy, horsebody::kPicW, horsebody::kPicH, body}}},
         {"neck", "neck", {{"horse_neck", 262, 548, 180, 250, neck}}},
         {"head", "head", {{"horse_head", 370, 650, 250 * kHead, 200 * kHead, head}}},
         {"eye", "eye", {{"horse_eye", 322, 672, 44 * kHead, 50 * kHead, eyeOpen},
@@ -147,7 +152,11 @@ Character build() {
     return ch;
 }
 
-void provide(std::vector<assetgen::Recipe>& out) { addRecipes(out, "Horse", build); }
+void provide(std::vector<assetgen::Recipe>& out) {
+    const size_t first = out.size();
+    addRecipes(out, "Horse", build);
+    assetgen::dependOn(out, first, {"tools/assetgen/skeletons/HorseBody.h"});
+}
 }  // namespace
 
 ASSETGEN_PROVIDER(provide);

@@ -1,0 +1,152 @@
+// The tomato garden: building its scene (pictures already cached), and one frame of its growing
+// stage with every leaf shown (75 leaves growing and wiggling, the clock ticking, the first
+// tomatoes popping out): the update, and the render submit on the GLES2 backend with its draw calls
+// beside the number of picture changes in drawing order.
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+
+#include <GLES2/gl2.h>
+
+#include <string>
+
+#include "GameState.h"
+#include "TomatoView.h"
+#include "engine/base/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// The busiest two seconds of the growing: every leaf shown, growing and wiggling, and the first
+// tomatoes coming, from 3 s to 5 s after the field turned into plants.
+constexpr float kGrowingFrom = 3.0f;
+constexpr int kGrowingFrames = 120;
+
+void setUp(std::unique_ptr<Renderer> renderer) {
+    bench::freshDirector(std::move(renderer));
+    FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
+    resetGameGlobals();
+    Scene* warm = TomatoView::scene();
+    warm->retain();
+    warm->release();
+    ReleasePool::instance().drain();
+}
+
+TomatoView* shownGarden() {
+    Scene* s = Director::instance().getRunningScene();
+    return s && !s->getChildren().empty() ? dynamic_cast<TomatoView*>(s->getChildren().front()) : nullptr;
+}
+
+// A fresh garden, planted and watered, `seconds` into its growing stage.
+TomatoView* growingGarden(float seconds) {
+    Director& d = Director::instance();
+    if (d.getRunningScene())
+        d.replaceScene(TomatoView::scene());
+    else
+        d.runWithScene(TomatoView::scene());
+    d.mainLoop(kFrame);
+    TomatoView* garden = shownGarden();
+    if (!garden) return nullptr;
+    garden->Start_Third_Step();
+    for (float t = 0; t < seconds; t += kFrame) d.mainLoop(kFrame);
+    return garden;
+}
+
+// Pictures (atlas pages) that change from one drawn node to the next, in drawing order: the
+// fewest draw calls a batching renderer can make for the frame.
+int pictureChanges(Node* root) {
+    int changes = 0;
+    std::string last;
+    std::function<void(Node*)> walk = [&](Node* n) {
+        if (!n->isVisible()) return;
+        const auto& kids = n->sortedChildren();
+        size_t i = 0;
+        for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) walk(kids[i]);
+        std::string key;
+        if (auto* s = dynamic_cast<Sprite*>(n); s && s->getTexture() && s->getDisplayedOpacity() > 0)
+            key = "s" + std::to_string(reinterpret_cast<uintptr_t>(s->getTexture()->page()));
+        else if (auto* p = dynamic_cast<ParticleSystem*>(n); p && p->getParticleCount() > 0)
+            key = "p" + p->getFileName();
+        if (!key.empty() && key != last) {
+            ++changes;
+            last = key;
+        }
+        for (; i < kids.size(); ++i) walk(kids[i]);
+    };
+    walk(root);
+    return changes;
+}
+
+void BM_TomatoSceneBuild(benchmark::State& state) {
+    setUp(createNullRenderer());
+    for (auto _ : state) {
+        Scene* s = TomatoView::scene();
+        benchmark::DoNotOptimize(s);
+        state.PauseTiming();
+        ReleasePool::instance().drain();
+        state.ResumeTiming();
+    }
+    bench::releaseDirector();
+}
+
+void BM_TomatoGrowingUpdate(benchmark::State& state) {
+    setUp(createNullRenderer());
+    Director& d = Director::instance();
+    d.setDrawingEnabled(false);
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % kGrowingFrames == 0) {
+            state.PauseTiming();
+            growingGarden(kGrowingFrom);
+            state.ResumeTiming();
+        }
+        d.mainLoop(kFrame);
+    }
+    if (TomatoView* g = shownGarden()) {
+        int shown = 0;
+        for (int b = 1; b <= TomatoView::kSaplings; ++b)
+            for (int l = 1; l <= TomatoView::kLeavesPerBranch; ++l) shown += g->leaf(b, l)->getOpacity() == 255;
+        state.counters["leaves_shown"] = shown;
+    }
+    d.setDrawingEnabled(true);
+    bench::releaseDirector();
+}
+
+void BM_TomatoGrowingRenderSubmitGLES2(benchmark::State& state) {
+    auto r = bench::offscreenGLES2(state);
+    if (!r) return;
+    setUp(std::move(r));
+    Director& d = Director::instance();
+    d.setDrawingEnabled(false);
+    growingGarden(kGrowingFrom + 1.0f);
+    Renderer& renderer = d.getRenderer();
+    Scene* scene = d.getRunningScene();
+    for (auto _ : state) {
+        renderer.beginFrame(1024, 768, {1024, 768}, {0, 0, 0, 1});
+        scene->visit(renderer, VisitState{});
+        renderer.endFrame();
+        // Rasterising is the GPU's part of the frame, not the submit: wait for it untimed.
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["picture_changes"] = pictureChanges(scene);
+    state.counters["quads"] = renderer.stats().quads;
+    d.setDrawingEnabled(true);
+    bench::releaseDirector();
+}
+
+}  // namespace
+
+BENCHMARK(BM_TomatoSceneBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TomatoGrowingUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TomatoGrowingRenderSubmitGLES2)->Unit(benchmark::kMicrosecond);
