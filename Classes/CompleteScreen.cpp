@@ -28,7 +28,7 @@ const Vec2 kCropGirlPos(552, 32);
 const Vec2 kOutOfSight(100000, 100000);
 constexpr float kPopTime = 0.5f;
 constexpr int kPanelZ = 1000;
-const Color4B kTitleColour(236, 84, 36, 255);
+constexpr int kTitleZ = 10;
 
 const auto xFactor = screen::factorX;
 const auto yFactor = screen::factorY;
@@ -56,8 +56,8 @@ bool CompleteScreen::init() {
     title = Label::createWithTTF(QelMultiLanguageString("Awesome"), "arial", 50);
     title->setPosition(512 * xFactor(), 0);
     title->setScale(xFactor(), yFactor());
-    title->setTextColor(kTitleColour);  // warm against the pale sky and the confetti
-    addChild(title);
+    screen::styleCelebrationTitle(title);
+    addChild(title, kTitleZ);  // above the confetti, which bursts right over it
     title->runAction(Spawn::create(ScaleTo::create(kPopTime, mean),
                                    MoveTo::create(kPopTime, {512 * xFactor() + I5_Width, 644 * yFactor()})));
 
@@ -169,10 +169,19 @@ void CompleteScreen::record(const TouchSet& touches) {
 
 // A girl's idle change: a blink or a happy face, at random.
 void CompleteScreen::idleChange(int i) {
-    SkeletonAnimation* girl = girls[i];
+    changeTo(girls[i], (pennyfield::randomValue() & 1) ? "Fully_Normal_EB" : "Fully_Happy");
+}
+
+// Cutting into the crouching loop she pops up with would make her a head taller from one frame to
+// the next: a change waits for the end of the loop in progress, where that pose meets the next one.
+void CompleteScreen::changeTo(SkeletonAnimation* girl, const char* animation) {
+    if (TrackEntry* now = girl->getCurrent(0); now && now->getLoop()) {
+        girl->addAnimation(0, animation, false);
+        return;
+    }
     girl->setSlotsToSetupPose();
     girl->clearTrack(0);
-    girl->setAnimation(0, (pennyfield::randomValue() & 1) ? "Fully_Normal_EB" : "Fully_Happy", false);
+    girl->setAnimation(0, animation, false);
 }
 
 void CompleteScreen::Girl1_EyeBlink(float) { idleChange(0); }
@@ -188,5 +197,5 @@ void CompleteScreen::Girl3_EyeBlink(float) {
         girl->addAnimation(0, name, true);
         return;
     }
-    girl->setAnimation(0, (pennyfield::randomValue() & 1) ? "Fully_Normal_EB" : "Fully_Happy", false);
+    changeTo(girl, (pennyfield::randomValue() & 1) ? "Fully_Normal_EB" : "Fully_Happy");
 }

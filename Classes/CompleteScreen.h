@@ -36,4 +36,5 @@ private:
     void buildGirls();
     void buildPanel();
     void idleChange(int girl);
+    void changeTo(engine::SkeletonAnimation* girl, const char* animation);
 };

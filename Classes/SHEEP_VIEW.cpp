@@ -139,11 +139,13 @@ void SHEEP_VIEW::buildDecoration() {
         addChild(s, z);
         return s;
     };
-    sky_ = place("SHEEP_VIEW_sky_ipad.png", {512, 392});
+    // The wide pictures on wide phones, as the completion screen has them: the layer's shift there
+    // would leave a bare strip at the left of the 1024-point ones.
+    sky_ = place(isIphone5 ? "SHEEP_VIEW_sky_iphon.png" : "SHEEP_VIEW_sky_ipad.png", {512, 392});
     auto* skyParticles = engine::ParticleSystem::create("SkyParticle.plist");
     skyParticles->setPosition(at(512, 384));
     addChild(skyParticles);
-    bg_ = place("SHEEP_VIEW_bg_ipad.png", {511, 385});
+    bg_ = place(isIphone5 ? "SHEEP_VIEW_bg_iphon.png" : "SHEEP_VIEW_bg_ipad.png", {511, 385});
 
     for (int i = 0; i < 2; ++i) {
         auto* cloud = place(i == 0 ? "HarvestView_cloud01.png" : "HarvestView_cloud02.png", {10000, 10000});
@@ -383,6 +385,10 @@ void SHEEP_VIEW::sheepFinished() {
     trimmer_sound_id = 0;
     shaver_->stopAllActions();
     shaver_->runAction(engine::EaseBackInOut::create(engine::MoveTo::create(2.0f, at(kShaverGone))));
+    // It still buzzes as it slides away (its frames went on while it was held).
+    shaver_->runAction(engine::Animate::create(
+        {"SHEEP_VIEW_shaver_1.png", "SHEEP_VIEW_shaver_2.png", "SHEEP_VIEW_shaver_3.png"}, 0.1f, false,
+        engine::kRepeatForever));
     sheep_level_no += 1;
     if (sheep_level_no == 4) sheep_level_no = 1;
     appreciation_state = 5;

@@ -71,6 +71,11 @@ void addPanelAndHomeButton(engine::Layer* layer, engine::WeakRef<SettingPanel>& 
     layer->addChild(menu);
 }
 
+void styleCelebrationTitle(engine::Label* title) {
+    title->setTextColor({236, 84, 36, 255});
+    title->enableOutline({92, 38, 14, 255}, 3);
+}
+
 std::string analyticsName(const std::string& className) { return "Pennyfield_" + className; }
 
 void openShell(engine::Layer* layer, const std::string& className, const ShellLayout& layout) {

@@ -10,6 +10,7 @@
 #include "GameState.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
@@ -38,6 +39,8 @@ void backToMap(engine::Layer* layer, bool kindA);
 // button (tag 1001) calling `home`.
 void addPanelAndHomeButton(engine::Layer* layer, engine::WeakRef<SettingPanel>& panelHandle, int panelZ,
                            bool arrowShifted, engine::MenuItem::Callback home);
+// The celebration screens' "Awesome": warm orange in a dark rim, so it reads over sky, clouds and confetti.
+void styleCelebrationTitle(engine::Label* title);
 // "Pennyfield_" + class name, as the screens report themselves to analytics.
 std::string analyticsName(const std::string& className);
 

@@ -53,6 +53,11 @@ public:
     // height, and saves it as an opaque PNG at `path`; true on success.
     bool saveScreenshot(const std::string& path);
 
+    // Once the screen has placed the arrow (its first frame), pulls it back inside the screen when the
+    // wide-phone shifts have pushed it past the right edge; an arrow parked far away stays there.
+    void onEnter() override;
+    void keepNextArrowInSight();
+
     // The handlers only remember where the finger is.
     void onTouchesBegan(const engine::TouchSet& touches) override { record(touches); }
     void onTouchesMoved(const engine::TouchSet& touches) override { record(touches); }

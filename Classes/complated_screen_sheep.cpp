@@ -46,8 +46,6 @@ constexpr FacePart kEyelidR{"SHEEP_VIEW_eye_R_0.png", 37, 73, 60, true};
 
 constexpr Vec2 kBodyPos{570, 440};
 constexpr Vec2 kFacePos{400, 456};
-constexpr int kGroundPictures = 30;
-
 
 // A uniform random number in [0, 1).
 float unit() { return float(double(pennyfield::randomValue()) / 4294967296.0); }
@@ -99,7 +97,8 @@ bool complated_screen_sheep::init() {
     label_ = engine::Label::createWithTTF(QelMultiLanguageString("Awesome"), "arial", 50);
     label_->setScale(sx, sy);
     label_->setPosition(at(512, 0));
-    addChild(label_);
+    screen::styleCelebrationTitle(label_);  // plain white vanished into the clouds
+    addChild(label_, 20);
     label_->runAction(engine::Spawn::create(engine::ScaleTo::create(0.5f, s), engine::MoveTo::create(0.5f, at(512, 644))));
 
     for (auto& g : ground_) {

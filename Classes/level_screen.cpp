@@ -195,6 +195,8 @@ void level_screen::buildMap() {
     put("LEVEL_SCREEN_hv_grass2.png", {470, 84});
     put("LEVEL_SCREEN_hv_grass3.png", {558, 33});
     horse = addSkeleton("Horse", 0.25f, 0.25f, {297, 108}, "Idle", false);
+    // She stands in front of the hen house: her raised head is drawn over its left end and net.
+    horse->setLocalZOrder(kHorseZ);
     mapLayer->addChild(stations[stationIndex(activities::kHorseWash)].sparkles, kSparkleZ);
 
     addStation(activities::kTomatoGarden);

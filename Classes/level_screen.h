@@ -19,6 +19,7 @@ public:
     static constexpr int kStations = 8;
     static constexpr int kChooserZ = 50000000;
     static constexpr int kSparkleZ = 100;
+    static constexpr int kHorseZ = 1;  // over the hen station, under the sparkles
 
     std::string className() const override { return "level_screen"; }
     bool init() override;

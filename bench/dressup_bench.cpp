@@ -57,13 +57,7 @@ DressupView* runDressed() {
 
 void BM_DressupSceneBuild(benchmark::State& state) {
     setUp(createNullRenderer());
-    for (auto _ : state) {
-        Scene* s = DressupView::scene();
-        benchmark::DoNotOptimize(s);
-        state.PauseTiming();
-        ReleasePool::instance().drain();
-        state.ResumeTiming();
-    }
+    bench::timeSceneBuilds(state, &DressupView::scene);
     bench::releaseDirector();
 }
 
@@ -99,19 +93,8 @@ void BM_DressupRenderSubmitGLES2(benchmark::State& state) {
     Director& d = Director::instance();
     d.setDrawingEnabled(false);
     runDressed();
-    Renderer& renderer = d.getRenderer();
     Scene* scene = d.getRunningScene();
-    for (auto _ : state) {
-        renderer.beginFrame(1024, 768, {1024, 768}, {0, 0, 0, 1});
-        scene->visit(renderer, VisitState{});
-        renderer.endFrame();
-        // Rasterising is the GPU's part of the frame, not the submit: wait for it untimed.
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
-    }
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["quads"] = renderer.stats().quads;
+    bench::timeRenderSubmits(state, scene);
     d.setDrawingEnabled(true);
     bench::releaseDirector();
 }

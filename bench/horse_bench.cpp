@@ -83,13 +83,7 @@ View* dryingScene() {
 
 void BM_HorseSceneBuild(benchmark::State& state) {
     setUp(createNullRenderer());
-    for (auto _ : state) {
-        Scene* s = View::scene();
-        benchmark::DoNotOptimize(s);
-        state.PauseTiming();
-        ReleasePool::instance().drain();
-        state.ResumeTiming();
-    }
+    bench::timeSceneBuilds(state, &View::scene);
     bench::releaseDirector();
 }
 
@@ -112,21 +106,10 @@ void BM_HorseDryingRenderSubmitGLES2(benchmark::State& state) {
     Director& d = Director::instance();
     d.setDrawingEnabled(false);
     View* v = dryingScene();
-    Renderer& renderer = d.getRenderer();
     Scene* scene = d.getRunningScene();
-    for (auto _ : state) {
-        renderer.beginFrame(1024, 768, {1024, 768}, {0, 0, 0, 1});
-        scene->visit(renderer, VisitState{});
-        renderer.endFrame();
-        // Rasterising is the GPU's part of the frame, not the submit: wait for it untimed.
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
-    }
+    bench::timeRenderSubmits(state, scene);
     state.counters["stage"] = v->stage();
     state.counters["tool"] = v->toolInHandNow();
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["quads"] = renderer.stats().quads;
     d.setDrawingEnabled(true);
     bench::releaseDirector();
 }

@@ -87,13 +87,7 @@ int pictureChanges(Node* root) {
 
 void BM_TomatoSceneBuild(benchmark::State& state) {
     setUp(createNullRenderer());
-    for (auto _ : state) {
-        Scene* s = TomatoView::scene();
-        benchmark::DoNotOptimize(s);
-        state.PauseTiming();
-        ReleasePool::instance().drain();
-        state.ResumeTiming();
-    }
+    bench::timeSceneBuilds(state, &TomatoView::scene);
     bench::releaseDirector();
 }
 
@@ -127,20 +121,9 @@ void BM_TomatoGrowingRenderSubmitGLES2(benchmark::State& state) {
     Director& d = Director::instance();
     d.setDrawingEnabled(false);
     growingGarden(kGrowingFrom + 1.0f);
-    Renderer& renderer = d.getRenderer();
     Scene* scene = d.getRunningScene();
-    for (auto _ : state) {
-        renderer.beginFrame(1024, 768, {1024, 768}, {0, 0, 0, 1});
-        scene->visit(renderer, VisitState{});
-        renderer.endFrame();
-        // Rasterising is the GPU's part of the frame, not the submit: wait for it untimed.
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
-    }
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    bench::timeRenderSubmits(state, scene);
     state.counters["picture_changes"] = pictureChanges(scene);
-    state.counters["quads"] = renderer.stats().quads;
     d.setDrawingEnabled(true);
     bench::releaseDirector();
 }

@@ -128,13 +128,7 @@ private:
 
 void BM_TractorSceneBuild(benchmark::State& state) {
     setUp(createNullRenderer());
-    for (auto _ : state) {
-        Scene* s = Phase5_TractorView::scene();
-        benchmark::DoNotOptimize(s);
-        state.PauseTiming();
-        ReleasePool::instance().drain();
-        state.ResumeTiming();
-    }
+    bench::timeSceneBuilds(state, &Phase5_TractorView::scene);
     bench::releaseDirector();
 }
 
@@ -173,19 +167,9 @@ void BM_TractorRenderSubmitGLES2(benchmark::State& state) {
     Director& d = Director::instance();
     d.setDrawingEnabled(false);
     runDrive();
-    Renderer& renderer = d.getRenderer();
     Scene* scene = d.getRunningScene();
-    for (auto _ : state) {
-        renderer.beginFrame(1024, 768, {1024, 768}, {0, 0, 0, 1});
-        scene->visit(renderer, VisitState{});
-        renderer.endFrame();
-        state.PauseTiming();
-        glFinish();
-        state.ResumeTiming();
-    }
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    bench::timeRenderSubmits(state, scene);
     state.counters["picture_changes"] = counter->pictureChanges;
-    state.counters["quads"] = renderer.stats().quads;
     d.setDrawingEnabled(true);
     bench::releaseDirector();
 }

@@ -76,7 +76,6 @@ private:
     bool multiTouch_ = true;
     bool enabled_ = true;
     int firstFinger_ = -1;
-    bool dispatching_ = false;
 };
 
 }  // namespace engine

@@ -24,8 +24,12 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     // Colour of the glyphs; the node's colour and opacity tint it further.
-    void setTextColor(const Color4B& color) { textColor_ = color; }
+    void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return textColor_; }
+    // A line of `width` points in `color` around every glyph, so the text reads over any picture
+    // (width 0 takes it away). The label grows by the width on every side.
+    void enableOutline(const Color4B& color, float width);
+    float getOutlineWidth() const { return outlineWidth_; }
     void setFontName(const std::string& name);
     const std::string& getFontName() const { return fontName_; }
     void setFontSize(float size);
@@ -53,6 +57,7 @@ public:
 
 private:
     void relayout();
+    void bakeOutline();
 
     std::string text_;
     std::string fontName_;
@@ -61,7 +66,9 @@ private:
     TextHAlignment hAlign_ = TextHAlignment::Left;
     TextVAlignment vAlign_ = TextVAlignment::Top;
     Color4B textColor_{255, 255, 255, 255};
-    Image raster_;                 // the text in white, kept to make textures for any renderer
+    Color4B outlineColor_{0, 0, 0, 255};
+    float outlineWidth_ = 0;
+    Image raster_;                 // the text in white (or, outlined, in its colours), kept to make textures for any renderer
     Size textSize_;
     bool textureDirty_ = true;
     const Renderer* textureOwner_ = nullptr;  // compared only, never used

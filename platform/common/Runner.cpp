@@ -375,7 +375,7 @@ bool Session::dump(const std::string& path) {
         engine::logFormat("dump: cannot write %s", path.c_str());
         return false;
     }
-    out << dumpJson().dump(1) << "\n";
+    out << dumpJson().dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return bool(out);
 }
 

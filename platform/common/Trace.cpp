@@ -49,7 +49,9 @@ void Trace::write(nlohmann::json ev) {
     line["t"] = gameTime();
     for (auto& [k, v] : ev.items()) line[k] = v;
     if (file_) {
-        std::string s = line.dump();
+        // Text from outside (a host's argument in a log line) may not be UTF-8: it is written with
+        // replacement characters rather than throwing.
+        std::string s = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if ((std::fprintf(file_, "%s\n", s.c_str()) < 0 || std::fflush(file_) != 0) && why_.empty()) {
             why_ = std::strerror(errno);
             // Said once on stderr: the log itself goes to this trace.

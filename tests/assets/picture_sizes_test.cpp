@@ -84,8 +84,12 @@ TEST(PictureSizes, ScreensGetThePixelSizesTheirLayoutsAssume) {
     };
     const Case cases[] = {
         {"LEVEL_SCREEN_bg.png", 2048, 768},   {"mainscreen_bg.png", 1024, 768},     {"Default~ipad.png", 1024, 768},
-        {"SHEEP_VIEW_bg_ipad.png", 1024, 768}, {"SHEEP_VIEW_sky_ipad.png", 1024, 768}, {"MEMORY_GAME_BG_IPAD.png", 1024, 768},
-        {"Awesome_bg_ipad.png", 1024, 768},   {"Awesome_sky_ipad.png", 1024, 768},  {"Complete_PopupBg.png", 1024, 768},
+        {"SHEEP_VIEW_sky_ipad.png", 1024, 768}, {"Awesome_sky_ipad.png", 1024, 768}, {"Complete_PopupBg.png", 1024, 768},
+        // Placed at (511, 385): two points more each way reach every edge of the screen.
+        {"SHEEP_VIEW_bg_ipad.png", 1028, 772},
+        // Shown on wide phones too, where the screen layer sits 44 points right: 44 more each side.
+        {"MEMORY_GAME_BG_IPAD.png", 1112, 768}, {"Awesome_bg_ipad.png", 1112, 768},
+        {"SHEEP_VIEW_bg_iphon.png", 1116, 772}, {"SHEEP_VIEW_sky_iphon.png", 1112, 768}, {"Awesome_sky_iphon.png", 1112, 768},
         {"SHEEP_VIEW_Sheep_Face.png", 220, 250},
     };
     for (auto& c : cases) {

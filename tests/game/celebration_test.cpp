@@ -132,6 +132,33 @@ TEST_F(Celebration, TitleFliesInArrowPulsesAndTheBigBurstGoesOff) {
     EXPECT_EQ(panel->homeItem->getPositionX(), SettingPanel::kParked) << "the panel's buttons start hidden";
 }
 
+class CelebrationDrawn : public Celebration {
+protected:
+    CelebrationDrawn() { render = true; }
+};
+
+TEST_F(CelebrationDrawn, TheTitleIsDrawnOverTheConfettiAndTheGirlsNeverJumpInSize) {
+    CompleteScreen* cs = show(1);
+    wait(0.6);
+    ASSERT_FALSE(bursts(cs->particles).empty());
+    for (ParticleSystem* burst : bursts(cs->particles))
+        EXPECT_GT(cs->title->getDrawOrder(), burst->getDrawOrder()) << "the confetti would hide the title";
+    EXPECT_GT(cs->title->getOutlineWidth(), 0) << "a rim that reads over sky and clouds";
+    // From one frame to the next a girl's head moves a little; her first change out of the crouch
+    // she pops up in must not make her a head taller at once.
+    float last[4], biggest[4] = {};
+    for (int i = 0; i < 4; ++i) last[i] = cs->girls[i]->findBone("head")->getWorldY();
+    for (int f = 0; f < 6 * 60; ++f) {
+        frames(1);
+        for (int i = 0; i < 4; ++i) {
+            float now = cs->girls[i]->findBone("head")->getWorldY();
+            biggest[i] = std::max(biggest[i], std::fabs(now - last[i]));
+            last[i] = now;
+        }
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_LT(biggest[i], 4.0f) << "girl " << i + 1;
+}
+
 TEST_F(Celebration, WidePhoneShiftsTheScreenAndSetsTheWidthForLaterScreens) {
     isIphone5 = true;
     I5_Width = 0;

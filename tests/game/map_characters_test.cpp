@@ -90,4 +90,20 @@ TEST_F(MapCharacters, TractorComesBackEveryTenSecondsDucksEverySixty) {
     EXPECT_NEAR(map->tractor->getPositionX(), tractorStart.x, 1.1) << "six round trips later";
 }
 
+class MapCharactersDrawn : public MapCharacters {
+protected:
+    MapCharactersDrawn() { render = true; }
+};
+
+TEST_F(MapCharactersDrawn, TheHorseStandsInFrontOfTheHenHouse) {
+    level_screen* map = open();
+    frames(2);
+    // Her raised head reaches the hen house's left end: she must be drawn after it and its net.
+    for (const char* picture : {"LEVEL_SCREEN_hen_house.png", "LEVEL_SCREEN_hen_house_net.png"}) {
+        engine::Node* hen = findImage(picture);
+        ASSERT_NE(hen, nullptr) << picture;
+        EXPECT_GT(map->horse->getDrawOrder(), hen->getDrawOrder()) << picture;
+    }
+}
+
 }  // namespace

@@ -56,6 +56,10 @@ TEST_F(SheepCompletion, ThreeSheepNineCloudsThirtyFlowersAndTheRisingWord) {
     wait(0.6);
     EXPECT_EQ(label->getPosition(), Vec2(512, 644));
     EXPECT_FLOAT_EQ(label->getScaleX(), 1.0f);
+    // Not white on the white clouds: a colour of its own in a rim, as on the celebration screen.
+    EXPECT_NE(label->getTextColor(), engine::Color4B(255, 255, 255, 255));
+    EXPECT_GT(label->getOutlineWidth(), 0);
+    EXPECT_GT(label->getLocalZOrder(), 10) << "over the clouds and the flowers";
 }
 
 TEST_F(SheepCompletion, ItWaitsSilentlyAndTheBackKeyWorksAfterThreeAndAHalfSeconds) {

@@ -86,6 +86,17 @@ TEST_F(SheepShearing, ShavingFinishesAtTheHundredAndFourthDotAndNotBefore) {
     EXPECT_EQ(view()->dotsVisited(), SHEEP_VIEW::kFinishDots);
     EXPECT_FALSE(view()->isTouchEnabled());
     EXPECT_EQ(sheep_level_no, 2);
+    // The shaver buzzes on as it slides away: its frames keep changing while it moves.
+    std::set<std::string> frames_shown;
+    for (int i = 0; i < 6; ++i) {
+        engine::NodeInfo info;
+        view()->shaver()->describe(info);
+        frames_shown.insert(info.image);
+        wait(0.1);
+    }
+    EXPECT_EQ(frames_shown.size(), 3u);
+    wait(1.5);
+    EXPECT_FLOAT_EQ(view()->shaver()->getPositionX(), 1500) << "gone off the right edge";
     // Further moves change nothing: the touch is off.
     brushTo(dotAt(106));
     EXPECT_EQ(view()->dotsVisited(), SHEEP_VIEW::kFinishDots);

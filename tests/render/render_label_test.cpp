@@ -142,6 +142,41 @@ TEST_F(RenderLabel, LatinChineseAndArabicGetSizesAndDraw) {
     }
 }
 
+TEST_F(RenderLabel, AnOutlineRimsTheGlyphsInItsOwnColour) {
+    auto gl = makeGL();
+    Director::instance().reset();
+    if (!gl) GTEST_SKIP() << "no offscreen GLES2 context";
+    Director::instance().setRenderer(std::move(gl));
+    Label* plain = Label::createWithTTF("I", "arial", 60);
+    Label* rimmed = Label::createWithTTF("I", "arial", 60);
+    rimmed->setTextColor({255, 0, 0, 255});
+    rimmed->enableOutline({0, 0, 255, 255}, 4);
+    EXPECT_NEAR(rimmed->getContentSize().width, plain->getContentSize().width + 8, 1) << "grows by the rim";
+    Renderer& r = Director::instance().getRenderer();
+    r.beginFrame(200, 100, {200, 100}, {0, 0, 0, 0});
+    rimmed->setPosition(100, 50);
+    rimmed->visit(r, VisitState{});
+    r.endFrame();
+    Image img;
+    ASSERT_TRUE(r.readPixels(img));
+    // Along the middle row: blue rim, red stem, blue rim, each at least a few pixels wide.
+    std::string runs;
+    for (int x = 0; x < img.width(); ++x) {
+        uint32_t p = img.pixel(x, 50);
+        char c = (p & 0xff) < 200 ? '.' : (p >> 24) > 200 && ((p >> 8) & 0xff) < 60 ? 'R' : (p >> 8 & 0xff) > 200 ? 'B' : '?';
+        if (runs.empty() || runs.back() != c) runs += c;
+    }
+    std::erase(runs, '?');  // the antialiased edges between
+    EXPECT_EQ(runs, ".BRB.");
+    // The node's opacity still fades the whole of it.
+    rimmed->setOpacity(0);
+    r.beginFrame(200, 100, {200, 100}, {0, 0, 0, 0});
+    rimmed->visit(r, VisitState{});
+    r.endFrame();
+    ASSERT_TRUE(r.readPixels(img));
+    EXPECT_EQ(inkedPixels(img), 0);
+}
+
 TEST_F(RenderLabel, StringDimensionsAndAlignment) {
     Director::instance().reset();
     Label* label = Label::createWithTTF("Hi", "arial", 30);

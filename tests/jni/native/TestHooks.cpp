@@ -18,7 +18,7 @@ JNIEXPORT void JNICALL Java_org_pennyfield_engine_PennyfieldTestHooks_step(JNIEn
 
 JNIEXPORT jstring JNICALL Java_org_pennyfield_engine_PennyfieldTestHooks_dump(JNIEnv* env, jclass) {
     auto* s = android::session();
-    std::string text = s ? s->dumpJson().dump() : "{}";
+    std::string text = s ? s->dumpJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "{}";
     return env->NewStringUTF(text.c_str());
 }
 

@@ -20,18 +20,20 @@ void awesomeSky(Canvas& c) {
     c.radialGlow(sx, 60, 200, hex(0xfffbd0, 0.9), hex(0xfffbd0, 0));
 }
 
-// The stage: green hills in front, a ribbon of bunting flags across the top, flowers.
+// The stage: green hills in front, a ribbon of bunting flags across the top, flowers. 1112 wide:
+// the stage of the 1024 design in the middle and 44 more points each side for the wide-phone shift.
 void awesomeBg(Canvas& c) {
-    double w = c.width(), h = c.height();
+    double w = c.width(), h = c.height(), m = (w - 1024) / 2;
     c.blob({{-60, h + 40}, {-60, 540}, {w * 0.3, 480}, {w * 0.7, 520}, {w + 60, 470}, {w + 60, h + 40}}, fill(hex(0x8fd46b)), 0.4);
     c.grassStrip(620, hex(0x5cb848), 18);
     const Color petals[] = {hex(0xff6fa8), hex(0xffd23f), hex(0xffffff), hex(0xb57bff), hex(0xff8a3d)};
-    for (int i = 0; i < 18; ++i) flower(c, 30 + i * 57.0, 660 + (i % 3) * 30, 14, petals[i % 5]);
+    for (int i = -1; i <= 18; ++i) flower(c, m + 30 + i * 57.0, 660 + ((i + 3) % 3) * 30, 14, petals[(i + 5) % 5]);
     // Bunting, out of the way of the title (design y 644 is image y 124).
     c.curve({{-10, 20}, {w * 0.25, 60}, {w * 0.5, 36}, {w * 0.75, 60}, {w + 10, 20}}, kInk, 4);
     const uint32_t flags[] = {0xe53935, 0xfbc02d, 0x43a047, 0x1e88e5, 0x8e24aa};
-    for (int i = 0; i < 16; ++i) {
-        double x = 20 + i * (w - 40) / 15, t = x / w;
+    const int count = 17;
+    for (int i = 0; i < count; ++i) {
+        double x = 20 + i * (w - 40) / (count - 1), t = x / w;
         double y = 20 + 40 * std::sin(t * 3.14159 * 2 + 0.1) * 0.5 + 30;
         c.polygon({{x - 22, y - 4}, {x + 22, y - 4}, {x, y + 38}}, fill(hex(flags[i % 5]), 3));
     }
@@ -40,7 +42,7 @@ void awesomeBg(Canvas& c) {
 void celebrationPictures(std::vector<assetgen::Recipe>& out) {
     out.push_back(picture("Awesome_sky_ipad.png", 1024, 768, awesomeSky));
     out.push_back(picture("Awesome_sky_iphon.png", 1112, 768, awesomeSky));
-    out.push_back(picture("Awesome_bg_ipad.png", 1024, 768, awesomeBg));
+    out.push_back(picture("Awesome_bg_ipad.png", 1112, 768, awesomeBg));
     // Ground pictures / particle shapes.
     out.push_back(picture("partical01.png", 48, 48, [](Canvas& c) { flower(c, 24, 24, 20, hex(0xff6fa8)); }));
     out.push_back(picture("partical02.png", 48, 48, [](Canvas& c) { flower(c, 24, 24, 20, hex(0xffd23f), hex(0xff8a3d)); }));

@@ -2,6 +2,7 @@
 // activity stations (memory cottage, horse corral, hen house, wheat field, tomato patch, tractor
 // field, the girl's house), trees, the fountain's six frames, the back button and the flying bird.
 // Station pictures are hit areas too, so each is the size of the thing a child would tap.
+#include <algorithm>
 #include <cmath>
 
 #include "draw/Draw.h"
@@ -83,9 +84,22 @@ void henNet(Canvas& c) {
     double w = c.width(), h = c.height();
     double top = h - 90;
     for (double x = 8; x <= w - 8; x += 46) c.rect(x - 5, top - 10, 10, 100, 4, fill(hex(0xb5733c), 3));
-    for (double x = -h; x < w; x += 18) {
-        c.line({{std::max(8.0, x), top + std::max(0.0, 8 - x)}, {std::min(w - 8, x + 90), top + std::min(90.0, w - 8 - x)}}, hex(0xeeeeee, 0.9), 2);
-        c.line({{std::min(w - 8, x + 90), top + std::max(0.0, x + 90 - (w - 8))}, {std::max(8.0, x), top + std::min(90.0, x + 90 - 8)}}, hex(0xeeeeee, 0.9), 2);
+    // A diamond mesh of wire between the posts: both diagonals, each cut to the net's box so no
+    // wire sticks out past the rail or the end posts.
+    const double left = 8, right = w - 8, depth = 90;
+    auto wire = [&](Pt a, Pt b) {  // a at the top, b at the bottom, 45 degrees apart
+        double t0 = 0, t1 = 1, dx = b.x - a.x;
+        for (double edge : {left, right}) {
+            double t = (edge - a.x) / dx;
+            if ((dx > 0) == (edge == left)) t0 = std::max(t0, t);
+            else t1 = std::min(t1, t);
+        }
+        if (t1 - t0 <= 0) return;
+        c.line({{a.x + dx * t0, a.y + (b.y - a.y) * t0}, {a.x + dx * t1, a.y + (b.y - a.y) * t1}}, hex(0xeeeeee, 0.9), 2);
+    };
+    for (double x = left - depth; x < right; x += 18) {
+        wire({x, top}, {x + depth, top + depth});
+        wire({x + depth, top}, {x, top + depth});
     }
     c.line({{8, top}, {w - 8, top}}, hex(0x8b5a2b), 6);
 }

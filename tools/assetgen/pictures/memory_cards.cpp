@@ -10,20 +10,22 @@ namespace {
 using namespace draw;
 constexpr int kCardW = 190, kCardH = 210;
 
+// 1112 wide: the table in the middle 1024 (where the cards are dealt), and 44 more points of barn
+// wall on each side, which the wide-phone shift of the screen brings into sight.
 void tableBackground(Canvas& c) {
-    double w = c.width(), h = c.height();
+    double w = c.width(), h = c.height(), m = (w - 1024) / 2;
     // Barn wall planks, then the table top with a checked cloth under the cards.
     c.clear(hex(0xc8844a));
-    for (double x = 0; x < w; x += 64) c.line({{x, 0}, {x, h}}, hex(0x9c5f2e), 4);
-    c.rect(120, 40, w - 240, h - 70, 30, fill(hex(0x8d5a2b), 6));
-    c.rect(150, 66, w - 300, h - 122, 20, fill(hex(0xfff8ec), 5));
+    for (double x = std::fmod(m, 64.0); x < w; x += 64) c.line({{x, 0}, {x, h}}, hex(0x9c5f2e), 4);
+    c.rect(m + 120, 40, 1024 - 240, h - 70, 30, fill(hex(0x8d5a2b), 6));
+    c.rect(m + 150, 66, 1024 - 300, h - 122, 20, fill(hex(0xfff8ec), 5));
     // The checks stop at the cloth's edge (the last row and column are cut to fit).
-    const double right = w - 150, bottom = h - 56;
-    for (double x = 150; x < right; x += 48)
+    const double left = m + 150, right = m + 1024 - 150, bottom = h - 56;
+    for (double x = left; x < right; x += 48)
         for (double y = 66; y < bottom; y += 48)
-            if ((int((x - 150) / 48) + int((y - 66) / 48)) % 2 == 0)
+            if ((int((x - left) / 48) + int((y - 66) / 48)) % 2 == 0)
                 c.rect(x, y, std::min(48.0, right - x), std::min(48.0, bottom - y), 0, flat(hex(0xe53935, 0.22)));
-    c.rect(150, 66, w - 300, h - 122, 20, stroke(kInk, 5));
+    c.rect(m + 150, 66, 1024 - 300, h - 122, 20, stroke(kInk, 5));
 }
 
 void cardFrame(Canvas& c, Color face) {
@@ -99,7 +101,7 @@ void wheatStalk(Canvas& c, double x, double baseY, double h, double lean) {
 }
 
 void memoryPictures(std::vector<assetgen::Recipe>& out) {
-    out.push_back(picture("MEMORY_GAME_BG_IPAD.png", 1024, 768, tableBackground));
+    out.push_back(picture("MEMORY_GAME_BG_IPAD.png", 1112, 768, tableBackground));
     out.push_back(picture("SC_Card_Image_1.png", kCardW, kCardH, cardBack));
     // The hit areas of cards: the card's outline as a plain shape.
     out.push_back(picture("SC_Card_Image_Hide.png", kCardW, kCardH, [](Canvas& c) { c.rect(4, 4, kCardW - 10, kCardH - 12, 18, flat(hex(0xffffff, 0.35))); }));

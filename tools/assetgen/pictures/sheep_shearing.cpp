@@ -297,8 +297,10 @@ void sheepHouse(Canvas& c) { house(c, 30, 150, c.width() - 60, c.height() - 160,
 void sheepPictures(std::vector<assetgen::Recipe>& out) {
     out.push_back(picture("SHEEP_VIEW_sky_ipad.png", 1024, 768, meadowSky));
     out.push_back(picture("SHEEP_VIEW_sky_iphon.png", 1112, 768, meadowSky));
-    out.push_back(picture("SHEEP_VIEW_bg_ipad.png", 1024, 768, meadowGround));
-    out.push_back(picture("SHEEP_VIEW_bg_iphon.png", 1112, 768, meadowGround));
+    // The screens put the meadow at (511, 385): two points more on every side cover the screen's
+    // last row and column too.
+    out.push_back(picture("SHEEP_VIEW_bg_ipad.png", 1028, 772, meadowGround));
+    out.push_back(picture("SHEEP_VIEW_bg_iphon.png", 1116, 772, meadowGround));
     out.push_back(picture("SHEEP_VIEW_house.png", 280, 330, sheepHouse));
     out.push_back(picture("SHEEP_VIEW_tree01.png", 260, 340, [](Canvas& c) { tree(c, 130, 335, 330, hex(0x4cae4c), true); }));
     out.push_back(picture("SHEEP_VIEW_tree02.png", 240, 320, [](Canvas& c) { tree(c, 120, 315, 310, hex(0x5cc35a)); }));
