@@ -10,7 +10,6 @@
 #include <sys/resource.h>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/PcmMixBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Device.h"
@@ -19,7 +18,7 @@
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
-#include "engine/render/GLContext.h"
+#include "engine/render/DrawingContext.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
@@ -212,8 +211,6 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
     // A clean director on the null renderer first; the drawing context comes further down. The
     // game sets its own design resolution at launch.
     Director::instance().restart(nullptr, {float(opts_.width), float(opts_.height)}, {1024, 768});
-    if (parts_.target == RenderTarget::OwnOffscreen) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (opts_.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!opts_.trace.empty() && trace_.open(opts_.trace)) trace_.hook();
     std::string assets = opts_.assets.empty() ? exeDir + "/assets" : opts_.assets;
     if (!fs::is_directory(assets)) engine::logFormat("assets folder %s not found: pictures and sounds will be missing", assets.c_str());
@@ -236,9 +233,9 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
     auto& audio = engine::AudioEngine::instance();
     switch (parts_.audio) {
         case AudioOutput::Device: {
-            auto device = std::make_unique<engine::MixerAudioBackend>();
-            soundDevice_ = device->isOpen();
-            if (soundDevice_) audio.setBackend(std::move(device));
+            auto device = opts_.devices.openSoundDevice ? opts_.devices.openSoundDevice() : nullptr;
+            soundDevice_ = device != nullptr;
+            if (device) audio.setBackend(std::move(device));
             else audio.setBackend(std::make_unique<engine::RecordingAudioBackend>());
             break;
         }
@@ -260,7 +257,9 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
     int fw = opts_.width, fh = opts_.height;
     std::unique_ptr<engine::Renderer> renderer;  // none: the null renderer
     if (parts_.target == RenderTarget::OwnWindow || parts_.target == RenderTarget::OwnOffscreen) {
-        gl_ = engine::GLContext::create(opts_.width, opts_.height, "Pennyfield", parts_.target == RenderTarget::OwnWindow);
+        if (opts_.devices.openContext)
+            gl_ = opts_.devices.openContext(opts_.width, opts_.height, parts_.target == RenderTarget::OwnWindow);
+        else engine::logFormat("this host lends no drawing context of the run's own");
         renderer = gl_ ? engine::createGLES2Renderer() : nullptr;
         if (gl_) fw = gl_->drawableWidth(), fh = gl_->drawableHeight();
     } else if (parts_.target == RenderTarget::CurrentContext) {

@@ -16,12 +16,10 @@
 #include "platform/common/Trace.h"
 
 namespace engine {
-class GLContext;
-class VirtualClock;
-}
-
-namespace engine {
+class AudioBackend;
+class DrawingContext;
 class PcmMixBackend;
+class VirtualClock;
 }
 
 namespace host {
@@ -40,7 +38,7 @@ enum class ClockSource {
 };
 // Where the sound goes.
 enum class AudioOutput {
-    Device,        // SDL2_mixer on the machine's sound device (silent when none opens)
+    Device,        // the machine's sound device, from Options::devices (silent when none opens)
     Recording,     // recorded for the trace, never heard
     PulledByHost,  // mixed in software; the host pulls the mix from its own audio thread
     File,          // mixed in software in step with the clock and written to Options::audioOut
@@ -51,6 +49,17 @@ struct SessionParts {
     RenderTarget target = RenderTarget::OwnWindow;
     ClockSource clock = ClockSource::Real;
     AudioOutput audio = AudioOutput::Device;
+};
+
+// What a run of its own opens on the machine: its window or offscreen context, and the sound
+// device. The desktop program, the tests and the benchmarks lend the SDL ones (host::sdlDevices()
+// in platform/sdl); the JNI library lends none: it draws on the host's context, the host pulls its
+// sound. A part the run needs and is not lent is missing: nothing drawn (ok() false), no sound.
+struct Devices {
+    // A GLES2 context current on return: a window when `visible`, else offscreen; null when none opens.
+    std::function<std::unique_ptr<engine::DrawingContext>(int width, int height, bool visible)> openContext;
+    // The sound device; null when none opens.
+    std::function<std::unique_ptr<engine::AudioBackend>()> openSoundDevice;
 };
 
 struct Options {
@@ -70,6 +79,7 @@ struct Options {
     std::function<std::unique_ptr<Host>()> makeHost;
     // The run's parts, when the caller names them (the JNI library does).
     std::optional<SessionParts> parts;
+    Devices devices;
 };
 
 // The parts of a run with these options.
@@ -130,12 +140,13 @@ public:
 
     bool writeStats(const std::string& path) const;
     const FrameStats& stats() const { return stats_; }
-    engine::GLContext* glContext() { return gl_.get(); }
+    // The run's own context (OwnWindow, OwnOffscreen), null otherwise.
+    engine::DrawingContext* glContext() { return gl_.get(); }
 
 private:
     Options opts_;
     std::unique_ptr<App> app_;
-    std::unique_ptr<engine::GLContext> gl_;
+    std::unique_ptr<engine::DrawingContext> gl_;
     std::unique_ptr<engine::VirtualClock> clock_;
     Trace trace_;
     FrameStats stats_;

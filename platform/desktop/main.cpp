@@ -21,6 +21,7 @@
 #include "platform/common/Runner.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopOptions.h"
+#include "platform/sdl/SdlDevices.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ struct WindowChoices {
 void setFullscreen(SDL_Window* win, bool on) { SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
 
 int runWindow(host::Session& s, const WindowChoices& choices) {
-    auto* gl = s.glContext();
+    auto* gl = dynamic_cast<engine::GLContext*>(s.glContext());  // the SDL window lent below
+    if (!gl) return 1;
     SDL_Window* win = gl->window();
     SDL_GL_SetSwapInterval(1);
     SDL_SetWindowMinimumSize(win, 480, 360);
@@ -278,6 +280,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    opts.devices = host::sdlDevices();
     host::Session session(opts, host::createGameApp(), exeDir);
     if (!session.ok() && !opts.headless) {
         std::fprintf(stderr, "pennyfield: cannot open a window with OpenGL ES 2 (no display?); try --headless\n");

@@ -8,6 +8,7 @@
 #include "GameState.h"
 #include "engine/render/Image.h"
 #include "platform/common/Runner.h"
+#include "platform/sdl/SdlDevices.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +30,7 @@ TEST(DemoTour, ReachesEveryScreenAndLogsNoProblem) {
         o.headless = true;
         o.writable = (dir / "writable").string();
         o.assets = PF_ASSETS_DIR;
+        o.devices = host::sdlDevices();
         o.seed = 1;
         o.audioOut = (dir / "tour.wav").string();  // the whole tour's sound, mixed offline
         host::Session s(o, host::createGameApp(), PF_BINARY_DIR);

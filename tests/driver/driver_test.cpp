@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "platform/common/Runner.h"
+#include "platform/sdl/SdlDevices.h"
 #include "support/test_data.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +90,7 @@ TEST_F(DriverTest, ScriptGivesTraceDumpAndScreenshot) {
     o.headless = true;
     o.writable = (dir / "w").string();
     o.assets = (dir / "assets").string();
+    o.devices = host::sdlDevices();
     o.trace = (dir / "trace.jsonl").string();
     auto app = std::make_unique<TestApp>();
     int rc;
@@ -170,6 +172,39 @@ TEST_F(DriverTest, ScriptGivesTraceDumpAndScreenshot) {
     // Design (200, 200) is pixel (200, 568): inside the red square; (600, 300) is the blue field.
     EXPECT_EQ(rgba(200, 568) & 0xffffff00u, 0xff000000u);
     EXPECT_EQ(rgba(600, 300) & 0xffffff00u, 0x0000ff00u);
+}
+
+// A run has a window, offscreen context or sound device of its own only when its host lends one:
+// without them it says it cannot draw and plays silently, and a host that needs neither (the JNI
+// library's shape) runs as well.
+TEST_F(DriverTest, OwnContextAndSoundDeviceComeOnlyFromWhatTheHostLends) {
+    using host::AudioOutput, host::ClockSource, host::RenderTarget;
+    struct Case {
+        const char* name;
+        bool lend;
+        host::SessionParts parts;
+        bool ok, context, soundDevice;
+    } cases[] = {
+        {"lent", true, {RenderTarget::OwnOffscreen, ClockSource::Virtual, AudioOutput::Device}, true, true, true},
+        {"not lent", false, {RenderTarget::OwnOffscreen, ClockSource::Virtual, AudioOutput::Device}, false, false, false},
+        {"host's own", false, {RenderTarget::Nothing, ClockSource::Virtual, AudioOutput::PulledByHost}, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::Options o;
+        o.headless = true;
+        o.writable = (dir / "w").string();
+        o.assets = (dir / "assets").string();
+        o.parts = c.parts;
+        if (c.lend) o.devices = host::sdlDevices();
+        host::Session s(o, std::make_unique<TestApp>(), dir.string());
+        EXPECT_EQ(s.ok(), c.ok);
+        EXPECT_EQ(s.glContext() != nullptr, c.context);
+        EXPECT_EQ(s.hasSoundDevice(), c.soundDevice);
+        s.launch();
+        s.frame(1.0f / 60.0f);
+        EXPECT_EQ(s.screenshot((dir / "shot.png").string()), c.ok && c.context);
+    }
 }
 
 TEST(DriverScript, BadLinesNameTheirLine) {

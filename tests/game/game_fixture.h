@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "platform/common/RecordingHost.h"
 #include "platform/common/Runner.h"
+#include "platform/sdl/SdlDevices.h"
 #include "support/design_touches.h"
 
 namespace gametest {
@@ -58,6 +59,7 @@ protected:
         o.seed = 1;
         o.writable = writable;
         o.assets = PF_ASSETS_DIR;
+        o.devices = host::sdlDevices();
         session = std::make_unique<host::Session>(o, host::createGameApp(), PF_BINARY_DIR);
         session->trace().keepInMemory(true);
         session->trace().hook();
