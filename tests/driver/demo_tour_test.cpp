@@ -51,7 +51,8 @@ TEST(DemoTour, ReachesEveryScreenAndLogsNoProblem) {
     }
     for (const char* screen : {"SplashScreen", "HelloWorld", "level_screen", "TomatoView", "Phase5_TractorView",
                                "MEMORY_GAME", "SHEEP_VIEW",
-                               "Harvest_Crop_View", "CompleteScreen", "Phase6_HourseView", "DressupView"})
+                               "Harvest_Crop_View", "CompleteScreen", "Phase6_HourseView", "DressupView",
+                               "Phase4_HenView"})
         EXPECT_NE(std::find(scenes.begin(), scenes.end(), screen), scenes.end()) << screen;
     for (const auto& line : logs) EXPECT_EQ(line, "GoogleAnalyticsJni: called");
 

@@ -80,14 +80,9 @@ protected:
 };
 
 TEST_P(ScreenCover, BackgroundsReachEveryEdge) {
-    const std::vector<Stop> stops = {
-        {"HelloWorld", [] { return HelloWorld::scene(); }},
-        {"level_screen", [] { return activities::mapScene(); }},
-        {"MEMORY_GAME", [] { return activities::open(*activities::byViewNo(activities::kMemoryGame)); }},
-        {"SHEEP_VIEW", [] { return activities::open(*activities::byViewNo(activities::kSheepShearing)); }},
-        {"CompleteScreen", [] { return CompleteScreen::scene(); }},
-        {"complated_screen_sheep", [] { return complated_screen_sheep::scene(); }},
-    };
+    std::vector<Stop> stops = screensWithAnArrow();  // every activity and both celebrations
+    stops.push_back({"HelloWorld", [] { return HelloWorld::scene(); }});
+    stops.push_back({"level_screen", [] { return activities::mapScene(); }});
     const std::string shot = writable + "/edges.png";
     for (const Stop& stop : stops) {
         SCOPED_TRACE(stop.name);

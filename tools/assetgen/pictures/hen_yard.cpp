@@ -74,7 +74,11 @@ void beltBacking(Canvas& c) {
         c.circle(x, 59, 4, flat(hex(0xcfd8dc)));
         c.circle(x, 369, 4, flat(hex(0xcfd8dc)));
     }
-    for (double x : {80.0, 420.0, 760.0}) c.rect(x, 380, 22, 46, 4, fill(kSteelDark, 4));
+    // One leg down to each wheel's axle (the backing is drawn 1.2 times as wide as this picture).
+    for (double wheelX : {100.0, 270.0, 430.0, 610.0, 780.0, 930.0}) {
+        const double x = (wheelX - 512) / 1.2 + 430;
+        c.rect(x - 11, 380, 22, 46, 4, fill(kSteelDark, 4));
+    }
 }
 
 void wheel(Canvas& c) {
@@ -147,12 +151,10 @@ void wheatEar(Canvas& c) {
     c.leaf(60, 90, 34, 12, -30, fill(hex(0x9ccc65), 3));
 }
 
+// The bar's frame; its left end stays clear for the level board, which sits there in play.
 void progressBack(Canvas& c) {
     c.rect(46, 10, 270, 40, 20, fill(hex(0x6d4c41), 5));
     c.rect(54, 18, 254, 24, 12, flat(hex(0x3e2723)));
-    // An egg in a little nest at the left end.
-    c.ellipse(30, 38, 26, 12, fill(hex(0xe6c35c), 3));
-    c.ellipse(30, 24, 15, 19, fill(hex(0xfffde7), 4).shine());
 }
 void progressFront(Canvas& c) {
     c.rect(2, 2, c.width() - 4, c.height() - 4, 12, fill(hex(0x76d13b), 0).shine());
