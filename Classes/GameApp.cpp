@@ -8,6 +8,7 @@
 #include "MultiLanguage.h"
 #include "SplashScreen.h"
 #include "demoClass.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Notifications.h"
 #include "engine/director/Director.h"
@@ -103,6 +104,9 @@ bool GameApp::applicationDidFinishLaunching() {
     restoreSoundSwitches();
 
     dir.setAnimationInterval(1.0 / 60.0);
+    // The characters' skeletons parse in the background while the splash shows (when frames are
+    // drawn: a logic-only run has no frame to keep smooth).
+    if (dir.getRenderer().drawsPixels()) engine::SkeletonData::preloadAll();
     dir.runWithScene(SplashScreen::scene());
 
     auto& audio = engine::AudioEngine::instance();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
@@ -65,6 +66,8 @@ inline void timeSceneBuilds(benchmark::State& state, engine::Scene* (*make)()) {
         benchmark::DoNotOptimize(s);
         state.PauseTiming();
         engine::ReleasePool::instance().drain();
+        // Whatever the build started sounding stops with it, so no iteration leaves sounds behind.
+        engine::AudioEngine::instance().stopAllEffects();
         state.ResumeTiming();
     }
 }

@@ -1,5 +1,8 @@
 #include "engine/director/TransitionRadial.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ProgressTimer.h"
@@ -32,27 +35,66 @@ bool TransitionRadial::captureOutgoing(Renderer& renderer, const VisitState& sta
     return true;
 }
 
+namespace {
+// The four quarters of the screen (unit square) in the order a sweep from twelve o'clock meets them.
+const Rect kClockwise[4] = {{0.5f, 0.5f, 0.5f, 0.5f}, {0.5f, 0, 0.5f, 0.5f}, {0, 0, 0.5f, 0.5f}, {0, 0.5f, 0.5f, 0.5f}};
+const Rect kCounterClockwise[4] = {{0, 0.5f, 0.5f, 0.5f}, {0, 0, 0.5f, 0.5f}, {0.5f, 0, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}};
+
+Vertex stillVertex(const Vec2& unit, const Size& win) {
+    Vertex v;
+    v.x = unit.x * win.width;
+    v.y = unit.y * win.height;
+    // Render targets keep the bottom row first, so v follows y upward.
+    v.u = unit.x;
+    v.v = unit.y;
+    return v;
+}
+}  // namespace
+
 void TransitionRadial::drawTransition(Renderer& renderer, const VisitState& state, float t) {
-    if (in_) in_->visit(renderer, state);
-    if (!out_ || t >= 1) return;
+    if (!out_ || t >= 1) {
+        if (in_) in_->visit(renderer, state);
+        return;
+    }
     if (!captureOutgoing(renderer, state)) {
         // No render target: cut over half way instead.
+        if (in_) in_->visit(renderer, state);
         if (t < 0.5f) out_->visit(renderer, state);
         return;
     }
+    // Each layer drawn over the whole screen costs a software rasteriser dearly, so the two pictures
+    // overlap only in the quarter the sweep is crossing: the incoming scene is clipped to the quarters
+    // the sweep has reached, the still of the outgoing one covers the quarters it has not.
     Size win = Director::instance().getWinSize();
-    radialSweepFan({0.5f, 0.5f}, t, 1, ccw_, fan_);
+    const Rect* quarters = ccw_ ? kCounterClockwise : kClockwise;
+    int reached = std::clamp(int(std::ceil(t * 4)), 0, 4);  // quarters the sweep has entered
+    if (in_ && reached > 0) {
+        Rect clip = quarters[0];
+        for (int k = 1; k < reached; ++k) clip = clip.unionWith(quarters[k]);
+        renderer.pushClip({clip.origin.x * win.width, clip.origin.y * win.height, clip.size.width * win.width,
+                           clip.size.height * win.height});
+        in_->visit(renderer, state);
+        renderer.popClip();
+    }
+    // The still is opaque (drawn over opaque black), so it replaces what is under it: no blending.
+    Quad quads[4];
+    size_t count = 0;
+    for (int k = reached; k < 4; ++k) {
+        const Rect& r = quarters[k];
+        Quad q;
+        q.bl = stillVertex({r.getMinX(), r.getMinY()}, win);
+        q.br = stillVertex({r.getMaxX(), r.getMinY()}, win);
+        q.tl = stillVertex({r.getMinX(), r.getMaxY()}, win);
+        q.tr = stillVertex({r.getMaxX(), r.getMaxY()}, win);
+        quads[count++] = q;
+    }
+    if (count) renderer.drawQuads(target_.get(), quads, count, BlendFunc::disabled());
+    // The quarter being crossed: the part still to sweep, as a fan round the centre.
+    if (reached == 0) return;
+    radialSweepFan({0.5f, 0.5f}, t, float(reached) / 4, ccw_, fan_);
     vertices_.clear();
     indices_.clear();
-    for (const Vec2& f : fan_) {
-        Vertex v;
-        v.x = f.x * win.width;
-        v.y = f.y * win.height;
-        // Render targets keep the bottom row first, so v follows y upward.
-        v.u = f.x;
-        v.v = f.y;
-        vertices_.push_back(v);
-    }
+    for (const Vec2& f : fan_) vertices_.push_back(stillVertex(f, win));
     for (size_t i = 1; i + 1 < vertices_.size(); ++i) {
         indices_.push_back(0);
         indices_.push_back(uint16_t(i));
@@ -60,7 +102,7 @@ void TransitionRadial::drawTransition(Renderer& renderer, const VisitState& stat
     }
     if (!indices_.empty())
         renderer.drawTriangles(target_.get(), vertices_.data(), vertices_.size(), indices_.data(), indices_.size(),
-                               BlendFunc::premultiplied());
+                               BlendFunc::disabled());
 }
 
 }  // namespace engine

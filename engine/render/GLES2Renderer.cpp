@@ -288,26 +288,30 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
-    void drawBatch(const Batch& b) override {
+    void drawBatches(const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices,
+                     const std::vector<Batch>& batches) override {
         if (!program_) return;
-        setScissor(b.scissor);
-        // Factors read from files may be anything; GL would keep the previous ones, so say which.
-        BlendFunc blend = b.blend;
-        if (!validFactor(blend.src) || !validFactor(blend.dst)) {
-            if (!warnedBlend_) logFormat("renderer: blend factors 0x%x/0x%x are not GL factors; drawing premultiplied", blend.src, blend.dst);
-            warnedBlend_ = true;
-            blend = BlendFunc::premultiplied();
-        }
-        if (blend != blend_) {
-            glBlendFunc(blend.src, blend.dst);
-            blend_ = blend;
-        }
-        bindTexture(b.texture ? b.texture->handle() : white_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices->size() * sizeof(Vertex)), b.vertices->data(),
+        // One upload for every batch of the run; each batch then draws its own range of indices.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
                      GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(b.indices->size() * sizeof(uint16_t)), b.indices->data(),
-                     GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, GLsizei(b.indices->size()), GL_UNSIGNED_SHORT, nullptr);
+        for (const Batch& b : batches) {
+            setScissor(b.scissor);
+            // Factors read from files may be anything; GL would keep the previous ones, so say which.
+            BlendFunc blend = b.blend;
+            if (!validFactor(blend.src) || !validFactor(blend.dst)) {
+                if (!warnedBlend_) logFormat("renderer: blend factors 0x%x/0x%x are not GL factors; drawing premultiplied", blend.src, blend.dst);
+                warnedBlend_ = true;
+                blend = BlendFunc::premultiplied();
+            }
+            if (blend != blend_) {
+                glBlendFunc(blend.src, blend.dst);
+                blend_ = blend;
+            }
+            bindTexture(b.texture ? b.texture->handle() : white_);
+            glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(b.firstIndex * sizeof(uint16_t)));
+        }
     }
 
 private:

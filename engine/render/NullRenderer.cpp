@@ -63,7 +63,7 @@ public:
 protected:
     void bindSurface(const Surface&) override {}
     void clearSurface(const Color4F&) override {}
-    void drawBatch(const Batch&) override {}
+    void drawBatches(const std::vector<Vertex>&, const std::vector<uint16_t>&, const std::vector<Batch>&) override {}
 };
 
 }  // namespace

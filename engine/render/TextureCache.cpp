@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 #include "engine/base/Log.h"
@@ -75,7 +76,11 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     if (file.empty() || missing_.count(file)) return nullptr;
     if (const Placement* at = findPlacement(file)) {
         if (auto frame = frameOf(file, *at)) return frame;
-        // The page is unusable: the picture's own file, when there is one, stands in.
+        // The page is unusable (and said so): the picture's own file stands in when there is one.
+        if (!FileUtils::instance().exists(file)) {
+            missing_.insert(file);
+            return nullptr;
+        }
     }
     return loadFile(file);
 }
@@ -223,7 +228,11 @@ void TextureCache::makeReady(const Texture* texture) {
 void TextureCache::update() {
     collectLoaded();
     size_t budget = uploadBudget_;
-    while (!uploads_.empty() && budget > 0) {
+    // Bytes bound the upload, and so does time on a machine where copying is slow today.
+    const auto start = std::chrono::steady_clock::now();
+    const bool timed = uploadBudget_ != SIZE_MAX;
+    while (!uploads_.empty() && budget > 0 &&
+           (!timed || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kUploadMilliseconds))) {
         auto it = entries_.find(uploads_.front());
         if (it == entries_.end() || !it->second.decoded.isValid()) {
             uploads_.pop_front();
@@ -233,7 +242,8 @@ void TextureCache::update() {
         Image& img = e.decoded;
         const size_t rowBytes = size_t(img.width()) * 4;
         int from = img.height() - e.rowsLeft;
-        int rows = std::clamp(int(budget / rowBytes), 1, e.rowsLeft);
+        // In bands of at most 1 MB, so the time limit is looked at often enough.
+        int rows = std::clamp(int(std::min(budget, size_t(1) << 20) / rowBytes), 1, e.rowsLeft);
         if (!renderer_->uploadRows(*e.texture, img, from, rows)) {
             logFormat("texture: cannot upload '%s'", uploads_.front().c_str());
             e.failed = true;

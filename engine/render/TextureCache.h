@@ -27,9 +27,11 @@ public:
     // The list of atlas pages the asset generator writes: one ".atlas" file name a line.
     static constexpr const char* kPageList = "atlas/pages.txt";
     // Bytes of pictures kept for later although no node holds them (the map, between two visits).
-    static constexpr size_t kDefaultUnusedBudget = 48u << 20;
+    static constexpr size_t kDefaultUnusedBudget = 32u << 20;
     // Bytes of pixels uploaded per frame while pictures load in the background.
     static constexpr size_t kDefaultUploadBudget = 4u << 20;
+    // Milliseconds of a frame spent uploading at most (one band may run over).
+    static constexpr int kUploadMilliseconds = 4;
 
     explicit TextureCache(Renderer* renderer);
     ~TextureCache();

@@ -1,4 +1,10 @@
 #include "engine/skeleton/SkeletonData.h"
+#include <thread>
+#include <set>
+#include <optional>
+#include <filesystem>
+#include <deque>
+#include <condition_variable>
 
 #include <cmath>
 #include <limits>
@@ -443,7 +449,108 @@ std::map<CacheKey, std::shared_ptr<const SkeletonData>>& cache() {
     return c;
 }
 
+// Skeletons parsed ahead on a background thread. It reads files by the full paths found when the
+// preload was asked for and never logs; load() takes what it finished, waits for the one it is on,
+// and parses itself what it has not reached.
+struct Preload {
+    struct Job {
+        CacheKey key;
+        std::string jsonPath, atlasPath;
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Job> queue;
+    std::optional<CacheKey> working;
+    std::map<CacheKey, std::shared_ptr<const SkeletonData>> done;
+    std::thread thread;
+    bool running = false;  // the thread is in run(); it clears this on its way out
+    bool stop = false;
+
+    ~Preload() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+            queue.clear();
+        }
+        if (thread.joinable()) thread.join();
+    }
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!stop && !queue.empty()) {
+            Job job = std::move(queue.front());
+            queue.pop_front();
+            working = job.key;
+            lock.unlock();
+            std::shared_ptr<const SkeletonData> data;
+            auto json = readWholeFile(job.jsonPath);
+            auto atlasText = readWholeFile(job.atlasPath);
+            if (json && atlasText) {
+                Atlas atlas = Atlas::parse(*atlasText, std::get<1>(job.key));
+                std::string error;
+                if (atlas.isValid()) data = SkeletonData::parse(*json, std::get<0>(job.key), atlas, std::get<2>(job.key), error);
+            }
+            lock.lock();
+            if (data && working == job.key) done[job.key] = std::move(data);
+            working.reset();
+            changed.notify_all();
+        }
+        running = false;
+    }
+    // What the background has for `key`: parsed data, or null when load() must parse it itself.
+    std::shared_ptr<const SkeletonData> take(const CacheKey& key) {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return working != key; });
+        std::erase_if(queue, [&](const Job& j) { return j.key == key; });
+        auto it = done.find(key);
+        if (it == done.end()) return nullptr;
+        auto data = std::move(it->second);
+        done.erase(it);
+        return data;
+    }
+    void clear() {
+        std::unique_lock<std::mutex> lock(mutex);
+        queue.clear();
+        done.clear();
+        working.reset();  // whatever it is on now is dropped when it finishes
+    }
+};
+Preload& preload() {
+    static Preload p;
+    return p;
+}
+
 }  // namespace
+
+void SkeletonData::preloadAll(float scale) {
+    namespace fs = std::filesystem;
+    std::vector<Preload::Job> jobs;
+    std::set<std::string> seen;
+    for (const std::string& dir : FileUtils::instance().searchPaths()) {
+        std::error_code ec;
+        for (auto& e : fs::directory_iterator(dir, ec)) {
+            if (e.path().extension() != ".json") continue;
+            std::string json = e.path().filename().string();
+            std::string atlas = e.path().stem().string() + ".atlas";
+            // The first folder holding a name is the one load() would read.
+            if (!seen.insert(json).second || FileUtils::instance().fullPath(json) != e.path().string()) continue;
+            std::string atlasPath = FileUtils::instance().fullPath(atlas);
+            if (atlasPath.empty()) continue;
+            CacheKey key{json, atlas, scale};
+            if (cache().count(key)) continue;
+            jobs.push_back({key, e.path().string(), atlasPath});
+        }
+    }
+    if (jobs.empty()) return;
+    Preload& p = preload();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    for (auto& j : jobs) p.queue.push_back(std::move(j));
+    if (p.running) return;  // the thread takes them up
+    lock.unlock();
+    if (p.thread.joinable()) p.thread.join();  // its last run is over
+    lock.lock();
+    p.running = true;
+    p.thread = std::thread([&p] { p.run(); });
+}
 
 std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view json, const std::string& fileName,
                                                   const Atlas& atlas, float scale, std::string& error) {
@@ -480,6 +587,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonFi
     CacheKey key{jsonFile, atlasFile, scale};
     auto found = cache().find(key);
     if (found != cache().end()) return found->second;
+    if (auto ready = preload().take(key)) return cache()[key] = ready;
 
     std::shared_ptr<const SkeletonData> result;
     auto text = FileUtils::instance().readFile(jsonFile);
@@ -506,7 +614,10 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonFi
     return result;
 }
 
-void SkeletonData::clearCache() { cache().clear(); }
+void SkeletonData::clearCache() {
+    cache().clear();
+    preload().clear();
+}
 
 int SkeletonData::findBone(const std::string& n) const {
     auto it = boneIndex_.find(n);

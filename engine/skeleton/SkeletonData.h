@@ -101,6 +101,10 @@ public:
     static std::string atlasNameFor(std::string_view json, const std::string& fileName);
     // Forgets every cached skeleton (tests; memory warnings).
     static void clearCache();
+    // Parses, on a background thread, every skeleton of the asset folders (a ".json" with its ".atlas"
+    // beside it) at `scale`, so that a screen's first build finds its characters parsed. Files that
+    // do not parse are left for load() to report.
+    static void preloadAll(float scale = 1.0f);
 
     int findBone(const std::string& name) const;
     int findSlot(const std::string& name) const;

@@ -14,6 +14,7 @@ struct Recipe {
     std::string key;   // parameters of the recipe; a change of key (or of its source file) regenerates it
     std::function<bool(const std::string& fullPath)> make;  // writes the file; false on failure
     int width = 0, height = 0;  // pixel size of a picture, checked by the tests (0: not a picture)
+    bool straightAlpha = false;  // a picture for other programs (icons): not premultiplied, not on a page
 };
 
 using Provider = std::function<void(std::vector<Recipe>&)>;

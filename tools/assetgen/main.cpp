@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
             if (list) { std::printf("%s\n", r.file.c_str()); continue; }
             std::string hash = hex(fnv1a(r.key, fnv1a(srcText)));
             if (r.width > 0) hash = hex(fnv1a(kitText, fnv1a(hash)));
-            if (group && fitsOnPage(r.width, r.height)) group->pictures.push_back({r.file, r.width, r.height, hash});
+            if (group && !r.straightAlpha && fitsOnPage(r.width, r.height)) group->pictures.push_back({r.file, r.width, r.height, hash});
             if (!only.empty() && r.file.find(only) == std::string::npos) continue;
             std::string hashFile = g_out + "/.hashes/" + hex(fnv1a(r.file));
             if (!force && fs::exists(g_out + "/" + r.file) && readAll(hashFile) == hash) continue;

@@ -142,7 +142,8 @@ bool BatchRenderer::prepare(const Texture* texture, const BlendFunc& blend, size
     } else {
         *own = nullptr;
     }
-    if (*own != batchTexture_ || blend != batchBlend_ || vertices_.size() + vertexCount > kMaxBatchVertices) flush();
+    if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
+    else if (*own != batchTexture_ || blend != batchBlend_) closeBatch();
     batchTexture_ = *own;
     batchBlend_ = blend;
     return true;
@@ -206,7 +207,7 @@ Rect BatchRenderer::visibleArea() const {
 }
 
 void BatchRenderer::pushClip(const Rect& rect) {
-    flush();
+    closeBatch();
     Surface& s = surfaces_.back();
     Rect r = rect;
     if (r.size.width < 0) r.origin.x += r.size.width, r.size.width = -r.size.width;
@@ -221,7 +222,7 @@ void BatchRenderer::popClip() {
         logFormat("renderer: popClip without a pushed clip; ignored");
         return;
     }
-    flush();
+    closeBatch();
     s.clips.pop_back();
 }
 
@@ -235,24 +236,31 @@ std::optional<PixelRect> BatchRenderer::scissorOf(const Surface& s) const {
     return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+void BatchRenderer::closeBatch() {
+    if (indices_.size() > batchStart_) {
+        Batch b;
+        b.texture = batchTexture_;
+        b.blend = batchBlend_;
+        b.scissor = scissorOf(currentSurface());
+        b.firstIndex = batchStart_;
+        b.indexCount = indices_.size() - batchStart_;
+        // A clip that covers nothing draws nothing: no draw call either.
+        if (!b.scissor || (b.scissor->w > 0 && b.scissor->h > 0)) {
+            batches_.push_back(b);
+            ++drawCalls_;
+        }
+    }
+    batchStart_ = indices_.size();
+    batchTexture_ = nullptr;
+}
+
 void BatchRenderer::flush() {
-    if (indices_.empty()) {
-        vertices_.clear();
-        return;
-    }
-    Batch b;
-    b.texture = batchTexture_;
-    b.blend = batchBlend_;
-    b.scissor = scissorOf(currentSurface());
-    b.vertices = &vertices_;
-    b.indices = &indices_;
-    // A clip that covers nothing draws nothing: no draw call either.
-    if (!b.scissor || (b.scissor->w > 0 && b.scissor->h > 0)) {
-        drawBatch(b);
-        ++drawCalls_;
-    }
+    closeBatch();
+    if (!batches_.empty()) drawBatches(vertices_, indices_, batches_);
+    batches_.clear();
     vertices_.clear();
     indices_.clear();
+    batchStart_ = 0;
     batchTexture_ = nullptr;
 }
 

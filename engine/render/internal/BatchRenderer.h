@@ -64,13 +64,12 @@ struct Surface {
     bool discard = false;                     // a bad target: draws go nowhere
 };
 
-// A batch ready to draw: one texture, one blend function, one clip.
+// A batch ready to draw: one texture, one blend function, one clip, a range of the run's indices.
 struct Batch {
     const BackendTexture* texture = nullptr;
     BlendFunc blend;
     std::optional<PixelRect> scissor;
-    const std::vector<Vertex>* vertices = nullptr;
-    const std::vector<uint16_t>* indices = nullptr;
+    size_t firstIndex = 0, indexCount = 0;
 };
 
 class BatchRenderer : public Renderer {
@@ -98,7 +97,7 @@ public:
     void countCulled() override { ++culled_; }
     // A texture is being destroyed: what is batched with it is drawn first.
     void textureGoing(const BackendTexture* t) {
-        if (t == batchTexture_) flush();
+        if (!indices_.empty()) flush();
     }
 
 protected:
@@ -107,8 +106,9 @@ protected:
     virtual void bindSurface(const Surface& surface) = 0;
     // Clears the whole bound surface.
     virtual void clearSurface(const Color4F& color) = 0;
-    // Draws one batch into the bound surface.
-    virtual void drawBatch(const Batch& batch) = 0;
+    // Draws a run of batches into the bound surface, in order; they share one vertex and index array.
+    virtual void drawBatches(const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices,
+                             const std::vector<Batch>& batches) = 0;
 
     const Surface& currentSurface() const { return surfaces_.back(); }
     // The texture as this renderer's own, or null (and one log line) when another renderer made it.
@@ -119,6 +119,8 @@ protected:
 
 private:
     bool prepare(const Texture* texture, const BlendFunc& blend, size_t vertexCount, const BackendTexture** own);
+    // Ends the batch being filled (its texture, blend and clip are fixed); it draws at the next flush.
+    void closeBatch();
     // Frames draw from their page: maps the texture coordinates of vertices [from, end) onto it.
     void mapOntoPage(const Texture* texture, size_t from);
     std::optional<PixelRect> scissorOf(const Surface& s) const;
@@ -127,6 +129,8 @@ private:
     std::vector<Surface> surfaces_;  // [0] is the frame
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
+    std::vector<Batch> batches_;   // closed batches of the run waiting for the flush
+    size_t batchStart_ = 0;        // first index of the batch being filled
     const BackendTexture* batchTexture_ = nullptr;
     BlendFunc batchBlend_;
     uint32_t drawCalls_ = 0;

@@ -264,6 +264,16 @@ bool Canvas::save(const std::string& path) {
     return assetgen::writePremultipliedPng(path, assetgen::pixelsOf(surface_));
 }
 
+bool Canvas::saveStraight(const std::string& path) {
+    cairo_surface_flush(surface_);
+    cairo_status_t st = cairo_surface_write_to_png(surface_, path.c_str());
+    if (st != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "draw: cannot write %s: %s\n", path.c_str(), cairo_status_to_string(st));
+        return false;
+    }
+    return true;
+}
+
 void Canvas::push() { cairo_save(cr_); }
 void Canvas::pop() { cairo_restore(cr_); }
 void Canvas::translate(double x, double y) { cairo_translate(cr_, x, y); }
@@ -615,6 +625,18 @@ assetgen::Recipe picture(const std::string& file, int w, int h, std::function<vo
         Canvas c(w, h);
         body(c);
         return c.save(path);
+    };
+    return r;
+}
+
+assetgen::Recipe straightPicture(const std::string& file, int w, int h, std::function<void(Canvas&)> body,
+                                 const std::string& key) {
+    assetgen::Recipe r = picture(file, w, h, nullptr, "straight " + key);
+    r.straightAlpha = true;
+    r.make = [w, h, body = std::move(body)](const std::string& path) {
+        Canvas c(w, h);
+        body(c);
+        return c.saveStraight(path);
     };
     return r;
 }

@@ -80,6 +80,8 @@ public:
     cairo_t* cr() { return cr_; }  // for anything the kit does not cover
     // Writes the canvas as PNG; false (and a message on stderr) on failure.
     bool save(const std::string& path);
+    // Saved with straight alpha, for programs other than the game (the desktop's icons).
+    bool saveStraight(const std::string& path);
 
     // Transforms, stacked: push() ... pop().
     void push();
@@ -165,5 +167,9 @@ void pointingHand(Canvas& c, double x, double y, double size);
 // part of the key and is what `assetgen --list-sizes` reports. `key` names any other parameter.
 assetgen::Recipe picture(const std::string& file, int w, int h, std::function<void(Canvas&)> body,
                          const std::string& key = "");
+// The same for a picture that programs other than the game show (an icon): straight alpha, as any
+// PNG reader expects, and never packed onto an atlas page.
+assetgen::Recipe straightPicture(const std::string& file, int w, int h, std::function<void(Canvas&)> body,
+                                 const std::string& key = "");
 
 }  // namespace draw

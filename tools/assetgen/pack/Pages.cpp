@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxPage = 2048;  // what every GLES2 device can hold in one texture
 constexpr int kPad = 2;         // edge pixels repeated round each picture, so filtering never bleeds
-constexpr const char* kFormat = "pages v1";  // bump when the packing or the files change
+constexpr const char* kFormat = "pages v2";  // bump when the packing or the files change
 
 struct Placed {
     const PagePicture* picture;
@@ -131,7 +131,10 @@ std::string readAll(const std::string& path) {
 }  // namespace
 
 bool fitsOnPage(int width, int height) {
-    return width > 0 && height > 0 && width <= 1024 && height <= 1024 && width * height <= 512 * 512;
+    // Small props are what a page is for: many of them on one screen, each a draw call of its own
+    // otherwise. Larger pictures are often alternatives of which a screen shows one at a time
+    // (outfits, titles in each language), and a page would keep them all in memory.
+    return width > 0 && height > 0 && width <= 512 && height <= 512 && width * height <= 256 * 256;
 }
 
 bool makePages(const std::string& outDir, std::vector<PageGroup> groups, int jobs, bool force) {

@@ -39,7 +39,7 @@ void icon(Canvas& c) {
 
 void iconPictures(std::vector<assetgen::Recipe>& out) {
     for (int size : {48, 128, 256})
-        out.push_back(picture("pennyfield-icon-" + std::to_string(size) + ".png", size, size, icon));
+        out.push_back(straightPicture("pennyfield-icon-" + std::to_string(size) + ".png", size, size, icon));
 }
 
 }  // namespace
