@@ -3,6 +3,7 @@
 #include <cctype>
 #include <deque>
 #include <optional>
+#include <vector>
 
 #include "GameState.h"
 #include "engine/audio/AudioEngine.h"
@@ -50,9 +51,9 @@ int effectiveLanguageId() {
 
 namespace {
 
-// The string table as last read, and the file it was read from (search paths can change).
+// The string table as last read, and the search paths it was found through (they can change).
 struct LoadedTable {
-    std::string path;
+    std::vector<std::string> searchPaths;
     std::optional<engine::PropertyList> table;
 };
 LoadedTable& loadedTable() {
@@ -62,10 +63,10 @@ LoadedTable& loadedTable() {
 
 const engine::PropertyList& stringTable() {
     LoadedTable& t = loadedTable();
-    std::string path = engine::FileUtils::instance().fullPath(kStringTable);
-    if (!t.table || t.path != path) {
+    const auto& paths = engine::FileUtils::instance().searchPaths();
+    if (!t.table || t.searchPaths != paths) {
         t.table = engine::PropertyList::load(kStringTable);
-        t.path = path;
+        t.searchPaths = paths;
     }
     return *t.table;
 }

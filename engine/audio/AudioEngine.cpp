@@ -65,10 +65,14 @@ std::string AudioEngine::resolve(const std::string& name) {
     return path;
 }
 
-std::string AudioEngine::locateEffect(const std::string& name) const {
+AudioEngine::Located AudioEngine::locateEffect(const std::string& name) const {
     auto& files = FileUtils::instance();
-    if (!localizedFolder_.empty() && files.exists(localizedFolder_ + name)) return localizedFolder_ + name;
-    return files.exists(name) ? name : std::string();
+    if (!localizedFolder_.empty()) {
+        std::string localized = localizedFolder_ + name;
+        if (std::string full = files.fullPath(localized); !full.empty()) return {localized, full};
+    }
+    std::string full = files.fullPath(name);
+    return {full.empty() ? std::string() : name, full};
 }
 
 void AudioEngine::emit(AudioEvent ev) const {
@@ -128,12 +132,16 @@ unsigned AudioEngine::playEffect(const std::string& name, bool loop) {
     if (nextId_ == 0) nextId_ = 1;  // 0 stays "no sound" even after four billion plays
     AudioEvent ev = soundEvent("play", id);
     ev.file = name;
-    ev.path = locateEffect(name);
+    Located found = locateEffect(name);
+    ev.path = found.asset;
     ev.loop = loop;
     emit(ev);
     prune();
-    std::string path = resolve(ev.path.empty() ? name : ev.path);
-    if (path.empty()) return id;
+    const std::string& path = found.fullPath;
+    if (path.empty()) {
+        warnOnce(name, "missing sound");
+        return id;
+    }
     if (!backend_->playEffect(id, path, loop)) {
         warnOnce(name, "cannot decode");
         return id;
@@ -170,9 +178,9 @@ void AudioEngine::setEffectsVolume(float volume) {
 }
 
 void AudioEngine::preloadEffect(const std::string& name) {
-    std::string found = locateEffect(name);
-    std::string path = resolve(found.empty() ? name : found);
-    if (!path.empty() && !backend_->preloadEffect(path)) warnOnce(name, "cannot decode");
+    const std::string path = locateEffect(name).fullPath;
+    if (path.empty()) warnOnce(name, "missing sound");
+    else if (!backend_->preloadEffect(path)) warnOnce(name, "cannot decode");
 }
 
 void AudioEngine::setDucking(std::function<bool(const std::string&)> ducks, float level) {

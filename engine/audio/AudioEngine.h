@@ -113,9 +113,12 @@ public:
 private:
     // Full path of `name`, or empty (logging once per name) when no search path holds it.
     std::string resolve(const std::string& name);
-    // The asset an effect plays: the localised version when there is one, else the name itself
-    // when it exists, else "".
-    std::string locateEffect(const std::string& name) const;
+    // The asset an effect plays (the localised version when there is one, else the name itself)
+    // and its full path, both "" when neither exists.
+    struct Located {
+        std::string asset, fullPath;
+    };
+    Located locateEffect(const std::string& name) const;
     void warnOnce(const std::string& name, const char* why);
     void emit(AudioEvent ev) const;
     void prune();

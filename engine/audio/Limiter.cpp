@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace engine {
 
@@ -23,7 +22,8 @@ void Limiter::process(float* samples, size_t frames, int channels) {
 }
 
 void Limiter::process(int16_t* samples, size_t frames, int channels) {
-    std::vector<float> f(frames * size_t(channels));
+    std::vector<float>& f = scratch_;
+    f.resize(frames * size_t(channels));
     for (size_t i = 0; i < f.size(); ++i) f[i] = samples[i] / 32768.0f;
     process(f.data(), frames, channels);
     for (size_t i = 0; i < f.size(); ++i) samples[i] = int16_t(std::lround(std::clamp(f[i], -1.0f, 1.0f) * 32767.0f));

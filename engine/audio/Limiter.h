@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +24,7 @@ private:
     float ceiling_;
     float release_;  // per frame, towards 1
     float gain_ = 1.0f;
+    std::vector<float> scratch_;  // the 16-bit samples as floats; kept, so the audio thread does not allocate
 };
 
 }  // namespace engine

@@ -571,24 +571,12 @@ TEST_F(DressupOnAWidePhone, UsesTheWideRoomTallerGirlAndBiggerButtons) {
 class DressupPicture : public Dressup {
 protected:
     DressupPicture() { render = true; }
-    static engine::Image draw() {
-        auto* target = engine::RenderTexture::create(1024, 768);
-        target->drawNode(engine::Director::instance().getRunningScene());
-        engine::Image img = target->newImage();
-        img.unpremultiply();
-        return img;
-    }
-    static int channelDiff(uint32_t a, uint32_t b) {
-        int worst = 0;
-        for (int s = 8; s < 32; s += 8) worst = std::max(worst, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
-        return worst;
-    }
-    static uint32_t at(const engine::Image& img, Vec2 p) { return img.pixel(int(p.x), 767 - int(p.y)); }
+    static uint32_t at(const engine::Image& img, Vec2 p) { return pixelAt(img, p); }
 };
 
 TEST_F(DressupPicture, ShareAfterDoneSavesTheDressedGirlWithoutAnyPanel) {
     DressupView* d = open();
-    engine::Image undressed = draw();
+    engine::Image undressed = drawRunningScene();
     showCategory(4);
     tapChoice(1);
     wait(1.5);  // the sparkles die away
@@ -604,7 +592,7 @@ TEST_F(DressupPicture, ShareAfterDoneSavesTheDressedGirlWithoutAnyPanel) {
     ASSERT_TRUE(shot.isValid());
 
     panel->setVisible(false);
-    engine::Image bare = draw();
+    engine::Image bare = drawRunningScene();
     panel->setVisible(true);
     const Vec2 chest{620, 320}, shareButton{130, 711}, frame{40, 400};
     EXPECT_LE(channelDiff(at(shot, chest), at(bare, chest)), 3) << "she wears the T-shirt in the picture";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,8 @@
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/io/Settings.h"
+#include "engine/render/Image.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "platform/common/RecordingHost.h"
@@ -135,6 +138,24 @@ protected:
             if (e["op"] == "play") out.push_back(e["file"]);
         return out;
     }
+    // --- pictures (with `render` on) -------------------------------------------------------------
+    // The running scene drawn by the test itself into a 1024 × 768 picture, straight alpha.
+    static engine::Image drawRunningScene() {
+        auto* target = engine::RenderTexture::create(1024, 768);
+        target->drawNode(engine::Director::instance().getRunningScene());
+        engine::Image img = target->newImage();
+        img.unpremultiply();
+        return img;
+    }
+    // The pixel of such a picture at a design point (y up).
+    static uint32_t pixelAt(const engine::Image& img, engine::Vec2 p) { return img.pixel(int(p.x), 767 - int(p.y)); }
+    // The largest difference between the colour channels of two pixels.
+    static int channelDiff(uint32_t a, uint32_t b) {
+        int worst = 0;
+        for (int s = 8; s < 32; s += 8) worst = std::max(worst, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
+        return worst;
+    }
+
     host::RecordingHost& recordingHost() const { return static_cast<host::RecordingHost&>(currentHost()); }
     void clearTrace() { session->trace().clearEvents(); }
 

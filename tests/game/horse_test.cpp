@@ -525,13 +525,6 @@ TEST_F(HorseWash, MissingAssetsLeaveTheWashPlayable) {
 class HorseWashPicture : public HorseWash {
 protected:
     HorseWashPicture() { render = true; }
-    static engine::Image draw() {
-        auto* target = engine::RenderTexture::create(1024, 768);
-        target->drawNode(engine::Director::instance().getRunningScene());
-        engine::Image img = target->newImage();
-        img.unpremultiply();
-        return img;
-    }
     static std::array<int, 3> rgb(const engine::Image& img, Vec2 p) {
         uint32_t c = img.pixel(int(p.x), 767 - int(p.y));
         return {int(c >> 24), int((c >> 16) & 255), int((c >> 8) & 255)};
@@ -542,7 +535,7 @@ protected:
 TEST_F(HorseWashPicture, EverySpotShowsTheHorseThenItsLather) {
     openHorse();
     waitForTool();
-    engine::Image muddy = draw();
+    engine::Image muddy = drawRunningScene();
     for (int n = 0; n < kSpots; ++n) {
         auto [r, g, b] = rgb(muddy, view()->spotOnScreen(n));
         EXPECT_TRUE(r > g + 15 && g > b) << "spot " << n << " shows " << r << "," << g << "," << b;
@@ -550,7 +543,7 @@ TEST_F(HorseWashPicture, EverySpotShowsTheHorseThenItsLather) {
     grab();
     for (int n = 0; n < kSpots && view()->stage() == View::kSoapStage; ++n) ASSERT_TRUE(treat(n));
     wait(0.6);  // the heaps have grown to their size
-    engine::Image soaped = draw();
+    engine::Image soaped = drawRunningScene();
     for (int n = 0; n < kSpots; ++n) {
         if (view()->spotStateOf(n) != View::kSoaped) continue;
         auto [r, g, b] = rgb(soaped, view()->spotOnScreen(n));

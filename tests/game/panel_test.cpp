@@ -205,19 +205,6 @@ class InGamePanelPicture : public InGamePanel {
 protected:
     InGamePanelPicture() { render = true; }
 
-    // The running scene as the test draws it itself.
-    static engine::Image draw() {
-        auto* target = engine::RenderTexture::create(1024, 768);
-        target->drawNode(Director::instance().getRunningScene());
-        engine::Image img = target->newImage();
-        img.unpremultiply();
-        return img;
-    }
-    static int channelDiff(uint32_t a, uint32_t b) {
-        int worst = 0;
-        for (int s = 8; s < 32; s += 8) worst = std::max(worst, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
-        return worst;
-    }
     // The largest colour difference over a grid of points (design coordinates, y up).
     static int gridDiff(const engine::Image& a, const engine::Image& b) {
         int worst = 0;
@@ -225,7 +212,7 @@ protected:
             for (int x = 4; x < 1024; x += 16) worst = std::max(worst, channelDiff(a.pixel(x, y), b.pixel(x, y)));
         return worst;
     }
-    static uint32_t at(const engine::Image& img, Vec2 p) { return img.pixel(int(p.x), 767 - int(p.y)); }
+    static uint32_t at(const engine::Image& img, Vec2 p) { return pixelAt(img, p); }
     std::string shareFile() const { return engine::FileUtils::instance().writablePath() + "Image_Save.png"; }
     static int pngColourType(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -256,9 +243,9 @@ TEST_F(InGamePanelPicture, ShareIsOpaqueWithoutThePanelAndAtFullHeight) {
     ASSERT_EQ(shot.width(), 1024);
     ASSERT_EQ(shot.height(), 768);
 
-    engine::Image withPanel = draw();
+    engine::Image withPanel = drawRunningScene();
     panel->setVisible(false);
-    engine::Image withoutPanel = draw();
+    engine::Image withoutPanel = drawRunningScene();
     panel->setVisible(true);
     EXPECT_LE(gridDiff(shot, withoutPanel), 3) << "the whole full-height garden, nothing of the panel";
     EXPECT_GT(channelDiff(at(withPanel, arrow), at(withoutPanel, arrow)), 40) << "the arrow would show";
@@ -280,7 +267,7 @@ TEST_F(InGamePanelPicture, DressupPictureLeavesOutTheDressingPanelsAndDone) {
     engine::Node* done = d->doneButtonMenu();
     SettingPanel* panel = activities::panelHandle(activities::kDressUp);
     Vec2 tapAt = bringIn(panel->shareItem, {80, 711});
-    engine::Image withPanels = draw();
+    engine::Image withPanels = drawRunningScene();
     tap(tapAt.x, tapAt.y);
     EXPECT_TRUE(panels->isVisible()) << "shown again after the picture";
     EXPECT_TRUE(done->isVisible());
@@ -290,7 +277,7 @@ TEST_F(InGamePanelPicture, DressupPictureLeavesOutTheDressingPanelsAndDone) {
     panels->setVisible(false);
     done->setVisible(false);
     panel->setVisible(false);
-    engine::Image bare = draw();
+    engine::Image bare = drawRunningScene();
     EXPECT_LE(gridDiff(shot, bare), 3);
     EXPECT_GT(channelDiff(at(withPanels, {950, 711}), at(bare, {950, 711})), 40) << "Done would show";
     EXPECT_GT(channelDiff(at(withPanels, {40, 400}), at(bare, {40, 400})), 40) << "the panels would show";

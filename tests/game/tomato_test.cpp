@@ -461,12 +461,9 @@ TEST_F(TomatoGardenPixels, WateredSoilReadsAsWetNextToTheDry) {
     grabCan();
     waterAt(worldOf(v->spotMarker(1)));
     frames(90);
-    auto* target = engine::RenderTexture::create(1024, 768);
-    target->drawNode(engine::Director::instance().getRunningScene());
-    engine::Image img = target->newImage();
-    img.unpremultiply();
+    engine::Image img = drawRunningScene();
     auto luma = [&](Vec2 p) {
-        const uint32_t c = img.pixel(int(p.x), 767 - int(p.y));
+        const uint32_t c = pixelAt(img, p);
         return 0.3 * ((c >> 24) & 255) + 0.59 * ((c >> 16) & 255) + 0.11 * ((c >> 8) & 255);
     };
     // Left of each patch's middle, clear of the young plant's stem.
