@@ -6,10 +6,12 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GameState.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -22,10 +24,16 @@ namespace bench {
 
 // The director emptied and put on `renderer` with a 1024 × 768 frame and design, logging quietly.
 inline engine::Director& freshDirector(std::unique_ptr<engine::Renderer> renderer) {
-    engine::setLogToStderr(false);
+    engine::setLogToStderr(getenv("PF_BENCH_LOG") != nullptr);
     engine::Director& d = engine::Director::instance();
     d.restart(std::move(renderer), {1024, 768}, {1024, 768});
     return d;
+}
+
+// The game's globals as the launch leaves them at 1024 × 768: every layout scales by the design size.
+inline void gameGlobalsAsLaunched() {
+    resetGameGlobals();
+    My_ScreenSize = {1024, 768};
 }
 
 // The director emptied and left on the null renderer, so the next benchmark starts clean.

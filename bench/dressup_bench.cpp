@@ -26,7 +26,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 void setUp(std::unique_ptr<Renderer> renderer) {
     bench::freshDirector(std::move(renderer));
     FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
-    resetGameGlobals();
+    bench::gameGlobalsAsLaunched();
     Scene* warm = DressupView::scene();
     warm->retain();
     if (auto* d = dynamic_cast<DressupView*>(warm->getChildren().front())) {

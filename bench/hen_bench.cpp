@@ -24,7 +24,7 @@ constexpr int kFoods = 8;
 void setUp(std::unique_ptr<Renderer> renderer) {
     bench::freshDirector(std::move(renderer));
     FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
-    resetGameGlobals();
+    bench::gameGlobalsAsLaunched();
     LevelNo = 3;
     Scene* warm = Phase4_HenView::scene();
     warm->retain();

@@ -24,8 +24,7 @@ using View = Phase6_HourseView;
 void setUp(std::unique_ptr<Renderer> renderer) {
     bench::freshDirector(std::move(renderer));
     FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
-    resetGameGlobals();
-    My_ScreenSize = {1024, 768};  // as the launch sets it
+    bench::gameGlobalsAsLaunched();
     Scene* warm = View::scene();
     warm->retain();
     warm->release();

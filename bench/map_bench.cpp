@@ -25,7 +25,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 void setUp(std::unique_ptr<Renderer> renderer) {
     bench::freshDirector(std::move(renderer));
     FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
-    resetGameGlobals();
+    bench::gameGlobalsAsLaunched();
     FirstStart = 1;  // no opening slide
     Scene* warm = level_screen::scene();
     warm->retain();

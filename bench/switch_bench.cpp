@@ -40,7 +40,7 @@ bool setUp(benchmark::State& state) {
     Director& d = bench::freshDirector(std::move(r));
     FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
     d.getTextureCache().setBackgroundLoading(true);
-    resetGameGlobals();
+    bench::gameGlobalsAsLaunched();
     FirstStart = 1;  // no opening slide
     return true;
 }
@@ -111,14 +111,23 @@ void sheepFrames(benchmark::State& state, bool fading) {
     if (!setUp(state)) return;
     Director& d = Director::instance();
     d.runWithScene(fading ? level_screen::scene() : SHEEP_VIEW::scene());
-    for (int i = 0; i < 120; ++i) d.mainLoop(kFrame);
+    // Every frame before the timed ones is rasterised in full, so none of them is waited for later.
+    for (int i = 0; i < 120; ++i) {
+        d.mainLoop(kFrame);
+        glFinish();
+    }
     // A 2 s fade, held (timers and actions paused) at a quarter, half and three quarters of its sweep.
     const float at = fading ? float(state.range(0)) / 100.0f : 0;
     if (fading) d.replaceScene(TransitionRadial::create(2.0f, SHEEP_VIEW::scene()));
     d.mainLoop(kFrame);
     d.getTextureCache().finishLoading();
-    for (float t = kFrame; t < at * 2.0f; t += kFrame) d.mainLoop(kFrame);
+    for (float t = kFrame; t < at * 2.0f; t += kFrame) {
+        d.mainLoop(kFrame);
+        glFinish();
+    }
     d.pause();
+    d.mainLoop(kFrame);
+    glFinish();
     for (auto _ : state) {
         d.mainLoop(kFrame);
         glFinish();
@@ -138,5 +147,5 @@ BENCHMARK(BM_ColdSwitchMainMenu)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)
 BENCHMARK(BM_ColdSwitchMap)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdSwitchSheep)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdSwitchMemory)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RadialFadeFrameIntoSheep)->Arg(25)->Arg(50)->Arg(75)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainFrameSheep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RadialFadeFrameIntoSheep)->Arg(25)->Arg(50)->Arg(75)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFrameSheep)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -33,7 +33,7 @@ constexpr int kGrowingFrames = 120;
 void setUp(std::unique_ptr<Renderer> renderer) {
     bench::freshDirector(std::move(renderer));
     FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
-    resetGameGlobals();
+    bench::gameGlobalsAsLaunched();
     Scene* warm = TomatoView::scene();
     warm->retain();
     warm->release();

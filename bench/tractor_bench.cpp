@@ -26,8 +26,7 @@ constexpr int kObjects = 10;
 void setUp(std::unique_ptr<Renderer> renderer) {
     bench::freshDirector(std::move(renderer));
     FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
-    resetGameGlobals();
-    My_ScreenSize = {1024, 768};  // as the launch sets it
+    bench::gameGlobalsAsLaunched();
     LevelNo = 3;
     Scene* warm = Phase5_TractorView::scene();
     warm->retain();
