@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
@@ -207,6 +208,27 @@ TEST_F(DriverTest, OwnContextAndSoundDeviceComeOnlyFromWhatTheHostLends) {
     }
 }
 
+// A seed line restarts the game's random source where it stands, as --seed does at launch, and
+// takes no frame.
+TEST_F(DriverTest, SeedLineRestartsTheRandomSource) {
+    host::Options o;
+    o.headless = true;
+    o.noRender = true;
+    o.writable = (dir / "w").string();
+    o.assets = (dir / "assets").string();
+    o.seed = 1;
+    host::Session s(o, std::make_unique<TestApp>(), dir.string());
+    s.launch();
+    std::string error;
+    ASSERT_EQ(s.play(host::parseScript("wait 0.5\n"), error), 0) << error;
+    engine::globalRandom().next();  // drawn away from the launch sequence
+    const double before = Director::instance().getTotalTime();
+    ASSERT_EQ(s.play(host::parseScript("seed 9\n"), error), 0) << error;
+    EXPECT_EQ(Director::instance().getTotalTime(), before);
+    engine::Random fresh(9);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(engine::globalRandom().next(), fresh.next());
+}
+
 TEST(DriverScript, BadLinesNameTheirLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"wait 1\nfly 3 4\n", "line 2: unknown command 'fly'"},
@@ -221,17 +243,25 @@ TEST(DriverScript, BadLinesNameTheirLine) {
         {"frames 99999999999999\n", "line 1: frames"},
         {"frames 999999999999999999999999\n", "line 1: frames"},
         {"tap 1e300 5\n", "line 1: tap"},
+        // A seed is one whole number that fits the random source's 32 bits.
+        {"seed\n", "line 1: seed"},
+        {"seed 1 2\n", "line 1: seed"},
+        {"wait 1\nseed -1\n", "line 2: seed"},
+        {"seed 4294967296\n", "line 1: seed"},
+        {"seed 12abc\n", "line 1: seed"},
     };
     for (auto& [text, want] : cases) {
         auto s = host::parseScript(text);
         EXPECT_FALSE(s.isValid()) << text;
         EXPECT_EQ(s.error.rfind(want, 0), 0u) << s.error;
     }
-    auto good = host::parseScript("down 1 10 20 2 30 40  # two fingers\nhost ScaleMyView 96\nback\n");
+    auto good = host::parseScript("down 1 10 20 2 30 40  # two fingers\nhost ScaleMyView 96\nback\nseed 4294967295\n");
     ASSERT_TRUE(good.isValid()) << good.error;
     EXPECT_EQ(good.commands[0].points.size(), 2u);
     EXPECT_EQ(good.commands[1].name, "ScaleMyView");
     EXPECT_EQ(good.commands[1].arg, "96");
+    EXPECT_EQ(good.commands[3].op, host::ScriptCommand::Op::Seed);
+    EXPECT_EQ(good.commands[3].seed, 4294967295u);
 }
 
 int runBinary(const std::string& args, std::string& out) {
