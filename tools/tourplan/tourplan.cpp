@@ -12,19 +12,21 @@
 // fed the tenth food. `after N screenshot F` / `after N dump F` put those lines in once N stars
 // (or foods) are in, at the first quiet moment.
 //
-// For each stretch in order it plays the tour up to it in process through the driver's Session
-// (the null renderer, the options of the demo test), then for each of a few seeds: a `seed` line,
-// then the drive. The tractor is steered by reading the road every frame (the hit box, the
-// objects' boxes, kinds and speed) and dragging the finger so that the hit box meets the next star
-// or heart and clears the next obstacle, moving only between two objects. The seed whose level is
-// won soonest is kept and its lines replace the stretch; the file is written back when every
-// stretch is won.
+// It plays the tour from its start in process through the driver's Session (the null renderer,
+// the demo test's options). At each stretch it tries seeds 1 to N, each in a child process that
+// starts from the game as it stands: a `seed` line, then the level. The tractor is steered by
+// reading the road every frame (the hit box, the objects' boxes, kinds and speed) and dragging the
+// finger so that the hit box meets the next star or heart and clears the next obstacle, moving only
+// between two objects. The seed whose level is won soonest is kept, played on, and its lines
+// replace the stretch; the file is written back when every stretch is won.
 //
-//   build/pennyfield-tourplan [--seeds N] [--check] [TOUR]
+//   build/pennyfield-tourplan [--seeds N] [--jobs N] [--check] [TOUR]
 //
-// TOUR defaults to the source tree's scripts/demo.txt. --check plays the stretches as they stand
-// and says whether each still wins, writing nothing. Exit status 0 when every stretch wins, 1 when
-// one cannot be won (or, with --check, no longer wins), 2 for a bad argument or file.
+// TOUR defaults to the source tree's scripts/demo.txt, N to 1024 seeds (about a minute) and
+// PF_JOBS (else 4) trials at once. --check plays the stretches as they stand and says whether each
+// still wins, writing nothing. Exit status 0 when every stretch wins, 1 when one cannot be won (or,
+// with --check, no longer wins), 2 for a bad argument or file.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -397,26 +399,85 @@ std::string joined(const std::vector<std::string>& lines, size_t from, size_t to
     return s;
 }
 
+
+// Plans one stretch for `seed` in a child process that starts from the parent's game as it stands
+// (the null renderer and the recording audio run no threads, so the child is a snapshot of it);
+// the plan comes back over a pipe.
+struct Child {
+    pid_t pid = -1;
+    int fd = -1;
+};
+
+Child startTrial(Run& run, const Stretch& st, uint32_t seed) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    std::fflush(stdout);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        Plan p = st.kind == "tractor" ? planTractor(run, seed, st.shots) : planHen(run, seed, st.shots);
+        std::string out = std::to_string(p.won) + " " + std::to_string(p.frames) + "\n" + p.note + "\n" + p.why + "\n";
+        for (const auto& l : p.lines) out += l + "\n";
+        for (size_t done = 0; done < out.size();) {
+            ssize_t n = ::write(fds[1], out.data() + done, out.size() - done);
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        return {};
+    }
+    return {pid, fds[0]};
+}
+
+Plan finishTrial(Child c, uint32_t seed) {
+    Plan p;
+    p.seed = seed;
+    p.why = "the trial could not run";
+    if (c.pid < 0) return p;
+    std::string text;
+    char buf[65536];
+    for (ssize_t n; (n = ::read(c.fd, buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    ::close(c.fd);
+    int status = 0;
+    ::waitpid(c.pid, &status, 0);
+    std::istringstream in(text);
+    std::string head;
+    if (!std::getline(in, head) || !WIFEXITED(status)) return p;
+    int won = 0;
+    std::istringstream(head) >> won >> p.frames;
+    p.won = won != 0;
+    std::getline(in, p.note);
+    std::getline(in, p.why);
+    for (std::string l; std::getline(in, l);) p.lines.push_back(l);
+    return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string tour = std::string(PF_SOURCE_DIR) + "/scripts/demo.txt";
-    int seeds = 16;
+    int seeds = 1024, jobs = 4;
+    if (const char* env = std::getenv("PF_JOBS")) jobs = std::clamp(std::atoi(env), 1, 64);
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--seeds" && i + 1 < argc) {
-            seeds = std::atoi(argv[++i]);
-            if (seeds < 1 || seeds > 1000) {
-                std::fprintf(stderr, "tourplan: --seeds expects 1 to 1000\n");
+        if ((a == "--seeds" || a == "--jobs") && i + 1 < argc) {
+            const int n = std::atoi(argv[++i]);
+            if (n < 1 || n > 4096) {
+                std::fprintf(stderr, "tourplan: %s expects 1 to 4096\n", a.c_str());
                 return 2;
             }
+            (a == "--seeds" ? seeds : jobs) = n;
         } else if (a == "--check") {
             check = true;
         } else if (!a.empty() && a[0] != '-') {
             tour = a;
         } else {
-            std::fprintf(stderr, "usage: pennyfield-tourplan [--seeds N] [--check] [TOUR]\n");
+            std::fprintf(stderr, "usage: pennyfield-tourplan [--seeds N] [--jobs N] [--check] [TOUR]\n");
             return 2;
         }
     }
@@ -428,6 +489,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
+    in.close();
     std::vector<Stretch> stretches;
     std::string error;
     if (!findStretches(lines, stretches, error)) {
@@ -436,57 +498,74 @@ int main(int argc, char** argv) {
     }
     engine::setLogToStderr(false);  // the game's own lines say nothing here
 
-    // Plans stretch by stretch; `lines` holds the tour with the stretches planned so far.
+    // One run plays the tour from its start; at each stretch the seeds are tried from where it
+    // stands, and the run goes on with the best plan. `lines` holds the tour as planned so far.
+    Run run(exeDir);
+    size_t played = 0;
     int lost = 0;
     for (size_t k = 0; k < stretches.size(); ++k) {
-        const Stretch& st = stretches[k];
-        const std::string before = joined(lines, 0, st.begin);
+        Stretch& st = stretches[k];
+        if (!run.play(joined(lines, played, st.begin), error)) {
+            std::fprintf(stderr, "tourplan: %s: before the stretch at line %zu: %s\n", tour.c_str(), st.begin + 1,
+                         error.c_str());
+            return 2;
+        }
         Plan best;
-        const int tries = check ? 1 : seeds;
-        for (int t = 0; t < tries; ++t) {
-            Run run(exeDir);
-            if (!run.play(before, error)) {
-                std::fprintf(stderr, "tourplan: %s: before stretch %zu: %s\n", tour.c_str(), k + 1, error.c_str());
-                return 2;
+        if (check) {
+            best.lines.assign(lines.begin() + long(st.begin) + 1, lines.begin() + long(st.end));
+        } else {
+            for (int first = 1; first <= seeds; first += jobs) {
+                std::vector<std::pair<Child, uint32_t>> batch;
+                for (int sd = first; sd < first + jobs && sd <= seeds; ++sd)
+                    batch.push_back({startTrial(run, st, uint32_t(sd)), uint32_t(sd)});
+                for (auto& [child, sd] : batch) {
+                    Plan p = finishTrial(child, sd);
+                    if (p.won && (!best.won || p.frames < best.frames)) best = p;
+                    if (!best.won && best.why.empty()) best.why = p.why;
+                }
             }
-            Plan p;
-            if (check) {
-                // The stretch as it stands, then what it reached.
-                p.lines.assign(lines.begin() + long(st.begin) + 1, lines.begin() + long(st.end));
-                p.won = run.play(joined(lines, st.begin + 1, st.end), error);
-                if (auto* tv = runningView<Phase5_TractorView>()) p.won = p.won && tv->starsCollected() >= 10;
-                else if (auto* hv = runningView<Phase4_HenView>()) p.won = p.won && hv->rightTaps() >= 10;
-                else p.won = false;
-                p.frames = long(engine::Director::instance().getTotalTime() * 60);
-            } else {
-                const uint32_t seed = uint32_t(t + 1);
-                p = st.kind == "tractor" ? planTractor(run, seed, st.shots) : planHen(run, seed, st.shots);
+            if (!best.won) {
+                std::printf("stretch at line %zu (%s): cannot be won: %s\n", st.begin + 1, st.kind.c_str(), best.why.c_str());
+                return 1;
             }
-            if (p.won && (!best.won || p.frames < best.frames)) best = p;
-            if (!best.won && best.why.empty()) best.why = p.why;
         }
-        if (!best.won) {
-            std::printf("stretch %zu (%s, line %zu): %s\n", k + 1, st.kind.c_str(), st.begin + 1,
-                        check ? "no longer wins" : ("cannot be won: " + best.why).c_str());
+        // The run goes on with the plan (and, checking, finds out whether it still wins).
+        const bool playedOk = run.play(joined(best.lines, 0, best.lines.size()), error);
+        bool won = false;
+        std::string note;
+        if (auto* tv = runningView<Phase5_TractorView>()) {
+            won = tv->starsCollected() >= Phase5_TractorView::kStarsToWin;
+            note = std::to_string(tv->nextTag() - 1) + " objects, " + std::to_string(tv->livesLeft()) + " lives left";
+        } else if (auto* hv = runningView<Phase4_HenView>()) {
+            won = hv->rightTaps() >= Phase4_HenView::kRightTapsToWin;
+            note = std::to_string(hv->newFoodTag() - 1) + " foods";
+        }
+        won = won && playedOk;
+        const double at = engine::Director::instance().getTotalTime();
+        if (!won) {
+            std::printf("stretch at line %zu (%s): %s\n", st.begin + 1, st.kind.c_str(),
+                        check ? "no longer wins" : "the chosen plan does not win when played again");
             ++lost;
-            continue;
+            if (!check) return 1;
+        } else {
+            std::printf("stretch at line %zu (%s): %s, level won at %.1f s of the tour (%s)\n", st.begin + 1,
+                        st.kind.c_str(), check ? "wins" : ("seed " + std::to_string(best.seed)).c_str(), at, note.c_str());
         }
-        std::printf("stretch %zu (%s, line %zu): %s, level over at %.1f s of the tour (%s)\n", k + 1,
-                    st.kind.c_str(), st.begin + 1, check ? "wins" : ("seed " + std::to_string(best.seed)).c_str(),
-                    best.frames / 60.0, best.note.c_str());
         if (!check) {
-            // Replace the stretch and shift the stretches after it.
+            // The stretch takes the plan; the stretches after it move with it.
             const long grown = long(best.lines.size()) - long(st.end - st.begin - 1);
             lines.erase(lines.begin() + long(st.begin) + 1, lines.begin() + long(st.end));
             lines.insert(lines.begin() + long(st.begin) + 1, best.lines.begin(), best.lines.end());
+            st.end = size_t(long(st.end) + grown);
             for (size_t j = k + 1; j < stretches.size(); ++j) stretches[j].begin += grown, stretches[j].end += grown;
-            stretches[k].end = size_t(long(st.end) + grown);
         }
+        played = st.end + 1;
     }
     if (lost) return 1;
     if (!check) {
         std::ofstream out(tour);
         for (const auto& l : lines) out << l << "\n";
+        out.close();
         if (!out) {
             std::fprintf(stderr, "tourplan: cannot write %s\n", tour.c_str());
             return 2;
