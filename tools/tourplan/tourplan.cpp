@@ -72,7 +72,6 @@ struct Plan {
     uint32_t seed = 0;
     std::vector<std::string> lines;
     std::string why;  // when not won
-    std::string note; // what the level took
 };
 
 bool startsWith(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
@@ -338,7 +337,6 @@ Plan planTractor(Run& run, uint32_t seed, const std::vector<Shot>& shots) {
     }
     w.flush();
     if (!w.ok) p.won = false, p.why = w.error;
-    p.note = std::to_string(v->nextTag() - 1) + " objects, " + std::to_string(v->livesLeft()) + " lives left";
     for (size_t i = 0; i < shots.size(); ++i)
         if (p.won && !done[i]) p.lines.push_back(shots[i].line);
     p.frames = long(engine::Director::instance().getTotalTime() * 60);
@@ -388,7 +386,6 @@ Plan planHen(Run& run, uint32_t seed, const std::vector<Shot>& shots) {
         }
     }
     if (!w.ok) p.won = false, p.why = w.error;
-    p.note = std::to_string(v->newFoodTag() - 1) + " foods";
     p.frames = long(engine::Director::instance().getTotalTime() * 60);
     return p;
 }
@@ -416,7 +413,7 @@ Child startTrial(Run& run, const Stretch& st, uint32_t seed) {
     if (pid == 0) {
         ::close(fds[0]);
         Plan p = st.kind == "tractor" ? planTractor(run, seed, st.shots) : planHen(run, seed, st.shots);
-        std::string out = std::to_string(p.won) + " " + std::to_string(p.frames) + "\n" + p.note + "\n" + p.why + "\n";
+        std::string out = std::to_string(p.won) + " " + std::to_string(p.frames) + "\n" + p.why + "\n";
         for (const auto& l : p.lines) out += l + "\n";
         for (size_t done = 0; done < out.size();) {
             ssize_t n = ::write(fds[1], out.data() + done, out.size() - done);
@@ -450,7 +447,6 @@ Plan finishTrial(Child c, uint32_t seed) {
     int won = 0;
     std::istringstream(head) >> won >> p.frames;
     p.won = won != 0;
-    std::getline(in, p.note);
     std::getline(in, p.why);
     for (std::string l; std::getline(in, l);) p.lines.push_back(l);
     return p;
