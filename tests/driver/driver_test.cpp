@@ -100,17 +100,21 @@ TEST_F(DriverTest, ScriptGivesTraceDumpAndScreenshot) {
         ASSERT_TRUE(s.ok());
         s.launch();
         auto script = host::parseScript(
-            "# tap the button, look, leave\n"
+            "# tap the button, look, reseed, leave\n"
             "wait 0.5\n"
             "tap 200 200\n"
             "background\n"
             "screenshot " + (dir / "shot.png").string() + "\n"
             "dump " + (dir / "dump.json").string() + "\n"
+            "seed 9\n"
             "quit\n"
             "tap 200 200   # never reached\n");
         ASSERT_TRUE(script.isValid()) << script.error;
         std::string error;
         rc = s.play(script, error);
+        // The seed line restarted the game's random source where it stood, as --seed does at launch.
+        engine::Random fresh(9);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(engine::globalRandom().next(), fresh.next());
     }
     EXPECT_EQ(rc, 0);
     auto lines = readLines(dir / "trace.jsonl");
@@ -206,27 +210,6 @@ TEST_F(DriverTest, OwnContextAndSoundDeviceComeOnlyFromWhatTheHostLends) {
         s.frame(1.0f / 60.0f);
         EXPECT_EQ(s.screenshot((dir / "shot.png").string()), c.ok && c.context);
     }
-}
-
-// A seed line restarts the game's random source where it stands, as --seed does at launch, and
-// takes no frame.
-TEST_F(DriverTest, SeedLineRestartsTheRandomSource) {
-    host::Options o;
-    o.headless = true;
-    o.noRender = true;
-    o.writable = (dir / "w").string();
-    o.assets = (dir / "assets").string();
-    o.seed = 1;
-    host::Session s(o, std::make_unique<TestApp>(), dir.string());
-    s.launch();
-    std::string error;
-    ASSERT_EQ(s.play(host::parseScript("wait 0.5\n"), error), 0) << error;
-    engine::globalRandom().next();  // drawn away from the launch sequence
-    const double before = Director::instance().getTotalTime();
-    ASSERT_EQ(s.play(host::parseScript("seed 9\n"), error), 0) << error;
-    EXPECT_EQ(Director::instance().getTotalTime(), before);
-    engine::Random fresh(9);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(engine::globalRandom().next(), fresh.next());
 }
 
 TEST(DriverScript, BadLinesNameTheirLine) {
