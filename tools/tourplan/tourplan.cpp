@@ -362,13 +362,18 @@ Plan planHen(Run& run, uint32_t seed, const std::vector<Shot>& shots) {
         return p;
     }
     w.command("tap 512 60");  // the first touch starts the belt
+    // A picture is taken just before the next fingers land, when the foods that came in since the
+    // last ones are on the belt (the fingers feed a hen food as soon as it comes in).
     std::vector<bool> done(shots.size(), false);
+    std::vector<std::string> due;
     for (int cycle = 0; w.ok; ++cycle) {
         if (cycle > kMaxLevelFrames / 116) {
             p.why = "too slow";
             break;
         }
         w.command("wait 1.9");
+        p.lines.insert(p.lines.end(), due.begin(), due.end());
+        due.clear();
         w.command(fingers("down"));
         w.command(fingers("up"));
         if (runningView<Phase4_HenView>() != v) {
@@ -377,7 +382,7 @@ Plan planHen(Run& run, uint32_t seed, const std::vector<Shot>& shots) {
         }
         for (size_t i = 0; i < shots.size(); ++i)
             if (!done[i] && v->rightTaps() >= shots[i].after) {
-                p.lines.push_back(shots[i].line);
+                due.push_back(shots[i].line);
                 done[i] = true;
             }
         if (v->rightTaps() >= Phase4_HenView::kRightTapsToWin) {
@@ -385,6 +390,7 @@ Plan planHen(Run& run, uint32_t seed, const std::vector<Shot>& shots) {
             break;
         }
     }
+    p.lines.insert(p.lines.end(), due.begin(), due.end());
     if (!w.ok) p.won = false, p.why = w.error;
     p.frames = long(engine::Director::instance().getTotalTime() * 60);
     return p;
