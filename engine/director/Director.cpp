@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/Scene.h"
@@ -254,6 +255,7 @@ void Director::mainLoop(float dt) {
         sceneLeft_ = false;
         textureCache_->releaseUnused();
         AudioEngine::instance().releaseUnusedSounds();
+        returnFreePages();
     }
 }
 

@@ -284,14 +284,29 @@ void TextureCache::forget(const std::string& key, Entry& e) {
 
 void TextureCache::releaseDownTo(size_t budget) {
     // Textures held by someone else (a sprite, a frame of a page) are in use: they count as used now.
-    std::vector<std::pair<uint64_t, std::string>> unheld;
+    // A picture held again after a release that found it free counts one more visit of its screen.
+    struct Unheld {
+        uint32_t visits;
+        uint64_t lastUse;
+        std::string key;
+    };
+    std::vector<Unheld> unheld;
     for (auto& [key, e] : entries_) {
-        if (e.texture.use_count() > 1) e.lastUse = ++useClock_;
-        else unheld.push_back({e.lastUse, key});
+        bool held = e.texture.use_count() > 1;
+        if (held) {
+            e.lastUse = ++useClock_;
+            if (!e.heldAtLastRelease) ++visits_[key];
+        } else {
+            unheld.push_back({visits_[key], e.lastUse, key});
+        }
+        e.heldAtLastRelease = held;
     }
-    std::sort(unheld.begin(), unheld.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // Kept first: the screens come back to most, then the most recently used.
+    std::sort(unheld.begin(), unheld.end(), [](const Unheld& a, const Unheld& b) {
+        return a.visits != b.visits ? a.visits > b.visits : a.lastUse > b.lastUse;
+    });
     size_t kept = 0;
-    for (auto& [use, key] : unheld) {
+    for (auto& [visits, use, key] : unheld) {
         Entry& e = entries_[key];
         // A picture still on its way that nobody holds any more is not worth finishing.
         bool loading = e.job || e.decoded.isValid();

@@ -1,7 +1,8 @@
 // Loads pictures by asset name once and shares them. Pictures packed on atlas pages (listed in
 // "atlas/pages.txt") come back as frames of their page, still known by their own name. After a
-// scene change the pictures no live node holds are let go down to a byte budget, least recently
-// used first. With background loading on, a picture's texture is handed out at once with its size
+// scene change the pictures no live node holds are let go down to a byte budget: those of fewer
+// screen visits first (the map that every activity returns to stays), least recently used first
+// among equals. With background loading on, a picture's texture is handed out at once with its size
 // and fills in when the loader thread has decoded it (uploads are spread over frames).
 // A missing or undecodable file draws nothing and logs one line naming it (once per name).
 #pragma once
@@ -27,7 +28,7 @@ public:
     // The list of atlas pages the asset generator writes: one ".atlas" file name a line.
     static constexpr const char* kPageList = "atlas/pages.txt";
     // Bytes of pictures kept for later although no node holds them (the map, between two visits).
-    static constexpr size_t kDefaultUnusedBudget = 32u << 20;
+    static constexpr size_t kDefaultUnusedBudget = 24u << 20;
     // Bytes of pixels uploaded per frame while pictures load in the background.
     static constexpr size_t kDefaultUploadBudget = 4u << 20;
     // Milliseconds of a frame spent uploading at most (one band may run over).
@@ -45,8 +46,9 @@ public:
     std::shared_ptr<Texture> getTexture(const std::string& file);
     // Drops every texture nobody else holds.
     void removeUnusedTextures();
-    // Drops textures nobody else holds, least recently used first, until those left unheld fit in
-    // the budget. Pictures still loading that nobody holds are abandoned. Called after a scene change.
+    // Drops textures nobody else holds until those left unheld fit in the budget: the pictures held
+    // at fewer scene changes go first, the least recently used first among equals. Pictures still
+    // loading that nobody holds are abandoned. Called after a scene change.
     void releaseUnused();
     void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
     size_t unusedBudget() const { return unusedBudget_; }
@@ -88,6 +90,7 @@ private:
     struct Entry {
         std::shared_ptr<Texture> texture;
         uint64_t lastUse = 0;
+        bool heldAtLastRelease = false;
         uint64_t job = 0;     // loader job while decoding
         Image decoded;        // decoded, waiting for its upload
         int rowsLeft = 0;     // rows of `decoded` not uploaded yet
@@ -102,6 +105,8 @@ private:
     bool accept(const std::string& key, Entry& e, Image image, const std::string& error);
     void uploadAll(Entry& e);
     void releaseDownTo(size_t budget);
+    // Per file: the scene changes it arrived held at (a screen's visits), kept after it is let go.
+    std::unordered_map<std::string, uint32_t> visits_;
 
     Renderer* renderer_;
     std::unordered_map<std::string, Entry> entries_;

@@ -14,6 +14,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Device.h"
 #include "engine/base/Log.h"
+#include "engine/base/Memory.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
@@ -208,6 +209,7 @@ SessionParts partsFor(const Options& o) {
 
 Session::Session(const Options& options, std::unique_ptr<App> app, const std::string& exeDir)
     : opts_(options), app_(std::move(app)), parts_(partsFor(options)) {
+    engine::keepLargeBlocksSeparate();
     // A clean director on the null renderer first; the drawing context comes further down. The
     // game sets its own design resolution at launch.
     Director::instance().restart(nullptr, {float(opts_.width), float(opts_.height)}, {1024, 768});

@@ -191,6 +191,32 @@ TEST(TextureBudget, UnheldPicturesGoLeastRecentlyUsedFirstAndHeldOnesStay) {
     FileUtils::instance().setSearchPaths(saved);
 }
 
+// The screen every activity returns to keeps its pictures over a newer screen seen once.
+TEST(TextureBudget, PicturesOfTheScreenVisitedMostStayOverNewerOnes) {
+    auto saved = FileUtils::instance().searchPaths();
+    FileUtils::instance().setSearchPaths({pageFolder()});
+    auto null = createNullRenderer();
+    TextureCache cache(null.get());
+    cache.setUnusedBudget(1u << 20);
+    // The map: held at two scene changes, free in between.
+    auto map = cache.addImage("green8.png");
+    cache.releaseUnused();
+    map.reset();
+    cache.releaseUnused();
+    map = cache.addImage("green8.png");
+    cache.releaseUnused();
+    map.reset();
+    // An activity, seen once, after the map.
+    auto activity = cache.addImage("green4.png");
+    cache.releaseUnused();
+    activity.reset();
+    cache.setUnusedBudget(8 * 8 * 4);  // room for one of them
+    cache.releaseUnused();
+    EXPECT_NE(cache.getTexture("green8.png"), nullptr) << "the map went although it comes back most";
+    EXPECT_EQ(cache.getTexture("green4.png"), nullptr);
+    FileUtils::instance().setSearchPaths(saved);
+}
+
 TEST(Culling, SpritesWhollyOutsideTheViewAreNotSubmitted) {
     Director& d = Director::instance();
     d.reset();
