@@ -443,6 +443,7 @@ int Session::play(const ParsedScript& script, std::string& error) {
             }
             case Op::Screenshot: screenshot(c.file); break;
             case Op::Dump: dump(c.file); break;
+            case Op::Seed: engine::globalRandom().seed(c.seed); break;
             case Op::Quit: quit_ = true; break;
         }
     }

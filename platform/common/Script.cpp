@@ -130,6 +130,15 @@ ParsedScript parseScript(const std::string& text) {
             if (w.size() < 2 || w.size() > 3) { fail("expects NAME [ARG]"); break; }
             c.name = w[1];
             if (w.size() == 3) c.arg = w[2];
+        } else if (cmd == "seed") {
+            c.op = ScriptCommand::Op::Seed;
+            if (!args(1)) break;
+            long n;
+            if (w[1][0] == '-' || w[1][0] == '+' || !integer(w[1], n) || n < 0 || n > 0xffffffffL) {
+                fail("bad seed '" + w[1] + "' (0 to 4294967295)");
+                break;
+            }
+            c.seed = uint32_t(n);
         } else if (cmd == "screenshot" || cmd == "dump") {
             c.op = cmd == "screenshot" ? ScriptCommand::Op::Screenshot : ScriptCommand::Op::Dump;
             if (!args(1)) break;

@@ -2,6 +2,7 @@
 // '#' starts a comment. Points are design points (origin bottom left), times game seconds.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ struct ScriptPoint {
 };
 
 struct ScriptCommand {
-    enum class Op { Wait, Frames, Down, Move, Up, Tap, Drag, Back, Background, Foreground, Surface, Host, Screenshot, Dump, Quit };
+    enum class Op { Wait, Frames, Down, Move, Up, Tap, Drag, Back, Background, Foreground, Surface, Host, Screenshot, Dump, Seed, Quit };
     Op op;
     int line = 0;
     double seconds = 0;              // wait, drag
@@ -21,6 +22,7 @@ struct ScriptCommand {
     std::vector<ScriptPoint> points; // down, move, up, tap (one), drag (two)
     std::string name, arg;           // host NAME [ARG]
     std::string file;                // screenshot, dump
+    uint32_t seed = 0;               // seed
 };
 
 struct ParsedScript {

@@ -1,8 +1,13 @@
 // The demo tour that ./scripts/play shows without a display runs clean: it reaches every screen it
-// means to, writes every screenshot, and the game logs nothing but its analytics debug line.
+// means to, writes every screenshot, and the game logs nothing but its analytics debug line; the
+// tractor and the hen are played through their three levels to the celebration. Drawing every
+// frame is the slow part, so the tour is drawn in parts that run side by side (the prelude to the
+// map then each "# [part NAME]" block alone, and the tour without those blocks), and played whole
+// without drawing, as ./scripts/play plays it, for what it promises of the levels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "GameState.h"
@@ -14,61 +19,246 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(DemoTour, ReachesEveryScreenAndLogsNoProblem) {
-    fs::path dir = fs::temp_directory_path() / ("pf-demo-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::path home = fs::current_path();
-    fs::current_path(dir);  // the tour names its screenshots relative to where it runs
+nlohmann::json readDump(const fs::path& p) {
+    std::ifstream in(p);
+    return in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+}
 
-    auto script = host::loadScript(std::string(PF_SOURCE_DIR) + "/scripts/demo.txt");
-    ASSERT_TRUE(script.isValid()) << script.error;
-    int rc;
-    std::vector<std::string> scenes, logs;
-    {
-        resetGameGlobals();
-        host::Options o;
-        o.headless = true;
-        o.writable = (dir / "writable").string();
-        o.assets = PF_ASSETS_DIR;
-        o.devices = host::sdlDevices();
-        o.seed = 1;
-        o.audioOut = (dir / "tour.wav").string();  // the whole tour's sound, mixed offline
-        host::Session s(o, host::createGameApp(), PF_BINARY_DIR);
-        if (!s.ok()) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
-        s.trace().keepInMemory(true);
-        s.trace().hook();
-        s.launch();
-        std::string error;
-        rc = s.play(script, error);
-        EXPECT_EQ(rc, 0) << error;
-        // Voices over the music over the effects: heard, and never at full scale.
-        EXPECT_GT(s.audioPeak(), 0.3f);
-        EXPECT_LT(s.audioPeak(), 0.9f);
-        for (auto& e : s.trace().events()) {
-            if (e["ev"] == "scene") scenes.push_back(e["class"]);
-            if (e["ev"] == "log") logs.push_back(e["text"]);
+// A visible label ends with `tail` (the level board reads "<level in the tour's language> N").
+bool showsLabelEnding(const nlohmann::json& node, const std::string& tail) {
+    const std::string text = node.value("text", "");
+    if (node.value("type", "") == "Label" && node.value("visible", false) && text.size() > tail.size() &&
+        text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
+        return true;
+    if (node.contains("children"))
+        for (const auto& c : node["children"])
+            if (showsLabelEnding(c, tail)) return true;
+    return false;
+}
+
+std::string screenOf(const nlohmann::json& dump) {
+    if (dump.is_object() && dump.contains("scene") && dump["scene"].contains("children"))
+        for (const auto& c : dump["scene"]["children"])
+            if (c.contains("class")) return c["class"];
+    return "";
+}
+
+// What the tour promises of an activity played through its levels: the dumps it takes at the
+// boards of level 2 and of level 3 show a new screen of the activity with that level, and the one
+// after the third level shows the celebration that follows the activity. Says which level the
+// tour's plan no longer wins.
+struct LevelDumps {
+    const char* who;
+    const char* screen;
+    int viewNo;
+    const char* level2;
+    const char* level3;
+    const char* celebration;
+};
+
+void expectThreeLevelsWon(const fs::path& dir, const LevelDumps& d) {
+    const std::string rerun = ": rerun build/pennyfield-tourplan (tools/tourplan) to plan the tour again";
+    const std::pair<int, const char*> boards[] = {{2, d.level2}, {3, d.level3}};
+    for (auto [level, file] : boards) {
+        auto dump = readDump(dir / file);
+        const bool ok = screenOf(dump) == d.screen && dump["globals"].value("LevelNo", 0) == level &&
+                        showsLabelEnding(dump["scene"], " " + std::to_string(level));
+        if (!ok) {
+            ADD_FAILURE() << "the " << d.who << "'s plan no longer wins level " << level - 1 << " (see " << file << ")"
+                          << rerun;
+            return;
         }
     }
-    for (const char* screen : {"SplashScreen", "HelloWorld", "level_screen", "TomatoView", "Phase5_TractorView",
-                               "MEMORY_GAME", "SHEEP_VIEW",
-                               "Harvest_Crop_View", "CompleteScreen", "Phase6_HourseView", "DressupView",
-                               "Phase4_HenView"})
-        EXPECT_NE(std::find(scenes.begin(), scenes.end(), screen), scenes.end()) << screen;
-    for (const auto& line : logs) EXPECT_EQ(line, "GoogleAnalyticsJni: called");
+    auto party = readDump(dir / d.celebration);
+    EXPECT_TRUE(screenOf(party) == "CompleteScreen" && party["globals"].value("View_No", 0) == d.viewNo &&
+                party["globals"].value("LevelNo", 0) == 1)
+        << "the " << d.who << "'s plan no longer wins level 3 (no celebration in " << d.celebration << ")" << rerun;
+}
 
-    int shots = 0;
-    for (auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().extension() != ".png") continue;
-        ++shots;
-        engine::Image img = engine::Image::load(entry.path().string());
-        EXPECT_EQ(img.width(), 1024) << entry.path();
-        EXPECT_EQ(img.height(), 768) << entry.path();
+// The tour's text and its parts.
+struct Tour {
+    std::vector<std::string> lines;
+    size_t preludeEnd = 0;
+    struct Part {
+        std::string name;
+        size_t begin, end;  // the marker lines
+    };
+    std::vector<Part> parts;
+    std::string error;
+
+    static Tour load() {
+        Tour t;
+        std::ifstream in(std::string(PF_SOURCE_DIR) + "/scripts/demo.txt");
+        for (std::string l; std::getline(in, l);) t.lines.push_back(l);
+        bool prelude = false;
+        for (size_t i = 0; i < t.lines.size(); ++i) {
+            const std::string& l = t.lines[i];
+            if (l == "# [prelude ends]") t.preludeEnd = i, prelude = true;
+            if (l.rfind("# [part ", 0) == 0 && l.back() == ']') {
+                t.parts.push_back({l.substr(8, l.size() - 9), i, 0});
+            } else if (l == "# [end of part]") {
+                if (t.parts.empty() || t.parts.back().end) t.error = "line " + std::to_string(i + 1) + ": end without part";
+                else t.parts.back().end = i;
+            }
+        }
+        if (!prelude) t.error = "no '# [prelude ends]'";
+        for (const auto& p : t.parts)
+            if (!p.end) t.error = "part " + p.name + " has no end";
+        return t;
     }
+    std::string text(size_t from, size_t to) const {
+        std::string s;
+        for (size_t i = from; i < to && i < lines.size(); ++i) s += lines[i] + "\n";
+        return s;
+    }
+    std::string whole() const { return text(0, lines.size()); }
+    std::string prelude() const { return text(0, preludeEnd); }
+    std::string part(const std::string& name) const {
+        for (const auto& p : parts)
+            if (p.name == name) return text(p.begin + 1, p.end);
+        return "";
+    }
+    std::string withoutParts() const {
+        std::string s;
+        size_t at = 0;
+        for (const auto& p : parts) s += text(at, p.begin), at = p.end + 1;
+        return s + text(at, lines.size());
+    }
+};
+
+// One play of some tour text in a folder of its own, as the demo test's game: what it logged,
+// which screens it ran, and the pictures it asked for and wrote.
+struct Played {
+    fs::path dir;
+    bool draw;
+    bool ok = false;  // the run could be made (drawn: an offscreen GLES2 context was there)
+    int rc = -1;
+    std::string error;
+    std::vector<std::string> scenes, logs;
+    float audioPeak = 0;
     int asked = 0;
-    for (const auto& c : script.commands) asked += c.op == host::ScriptCommand::Op::Screenshot;
-    EXPECT_EQ(shots, asked) << "one picture for every screenshot the tour asks for";
-    fs::current_path(home);
-    fs::remove_all(dir);
+
+    Played(const std::string& name, const std::string& text, bool drawn, bool audio) : draw(drawn) {
+        dir = fs::temp_directory_path() / ("pf-demo-" + name + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::path home = fs::current_path();
+        fs::current_path(dir);  // the tour names its screenshots relative to where it runs
+        host::ParsedScript script = host::parseScript(text);
+        error = script.error;
+        for (const auto& c : script.commands) asked += c.op == host::ScriptCommand::Op::Screenshot;
+        if (script.isValid()) {
+            resetGameGlobals();
+            host::Options o;
+            o.headless = true;
+            o.noRender = !draw;
+            o.writable = (dir / "writable").string();
+            o.assets = PF_ASSETS_DIR;
+            if (draw) o.devices = host::sdlDevices();
+            o.seed = 1;
+            if (audio) o.audioOut = (dir / "tour.wav").string();  // the sound, mixed offline
+            host::Session s(o, host::createGameApp(), PF_BINARY_DIR);
+            ok = s.ok();
+            if (s.ok()) {
+                s.trace().keepInMemory(true);
+                s.trace().hook();
+                s.launch();
+                rc = s.play(script, error);
+                audioPeak = s.audioPeak();
+                for (auto& e : s.trace().events()) {
+                    if (e["ev"] == "scene") scenes.push_back(e["class"]);
+                    if (e["ev"] == "log") logs.push_back(e["text"]);
+                }
+            }
+        }
+        fs::current_path(home);
+    }
+    ~Played() { fs::remove_all(dir); }
+    bool reached(const std::string& screen) const { return std::find(scenes.begin(), scenes.end(), screen) != scenes.end(); }
+
+    // Ran to its end, logged nothing but the analytics debug line (and, undrawn, that a picture
+    // was not taken), and wrote one 1024 x 768 picture for every screenshot it asked for.
+    void expectClean() const {
+        EXPECT_EQ(rc, 0) << error;
+        for (const auto& line : logs) {
+            if (!draw && line.find("nothing is drawn") != std::string::npos) continue;
+            EXPECT_EQ(line, "GoogleAnalyticsJni: called");
+        }
+        int shots = 0;
+        for (auto& entry : fs::directory_iterator(dir)) {
+            if (entry.path().extension() != ".png") continue;
+            ++shots;
+            engine::Image img = engine::Image::load(entry.path().string());
+            EXPECT_EQ(img.width(), 1024) << entry.path();
+            EXPECT_EQ(img.height(), 768) << entry.path();
+        }
+        if (draw) {
+            EXPECT_EQ(shots, asked) << "one picture for every screenshot the tour asks for";
+        }
+    }
+};
+
+const LevelDumps kTractorLevels{"tractor", "Phase5_TractorView", 6, "tractor-level-2.json", "tractor-level-3.json",
+                                "tractor-celebration.json"};
+const LevelDumps kHenLevels{"hen", "Phase4_HenView", 3, "hen-4-level-2.json", "hen-6-level-3.json",
+                            "hen-7-celebration.json"};
+
+TEST(DemoTour, TextHasItsPreludeAndParts) {
+    Tour tour = Tour::load();
+    ASSERT_TRUE(tour.error.empty()) << tour.error;
+    EXPECT_TRUE(host::parseScript(tour.whole()).isValid());
+    std::set<std::string> names;
+    for (const auto& p : tour.parts) names.insert(p.name);
+    EXPECT_EQ(names, (std::set<std::string>{"tractor", "hen"}));
+}
+
+// The tour without its parts, drawn, with its sound.
+TEST(DemoTour, ReachesEveryScreenAndLogsNoProblem) {
+    Tour tour = Tour::load();
+    ASSERT_TRUE(tour.error.empty()) << tour.error;
+    Played run("rest", tour.withoutParts(), true, true);
+    if (!run.ok) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
+    run.expectClean();
+    // Voices over the music over the effects: heard, and never at full scale.
+    EXPECT_GT(run.audioPeak, 0.3f);
+    EXPECT_LT(run.audioPeak, 0.9f);
+    for (const char* screen : {"SplashScreen", "HelloWorld", "level_screen", "TomatoView", "Phase5_TractorView",
+                               "MEMORY_GAME", "SHEEP_VIEW", "Harvest_Crop_View", "CompleteScreen", "Phase6_HourseView",
+                               "DressupView"})
+        EXPECT_TRUE(run.reached(screen)) << screen;
+}
+
+// Each part after the prelude alone, drawn.
+TEST(DemoTour, TractorRideGoesThroughItsLevelsToTheCelebration) {
+    Tour tour = Tour::load();
+    ASSERT_TRUE(tour.error.empty()) << tour.error;
+    Played run("tractor", tour.prelude() + tour.part("tractor"), true, false);
+    if (!run.ok) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
+    run.expectClean();
+    expectThreeLevelsWon(run.dir, kTractorLevels);
+}
+
+TEST(DemoTour, HenYardGoesThroughItsLevelsToTheCelebration) {
+    Tour tour = Tour::load();
+    ASSERT_TRUE(tour.error.empty()) << tour.error;
+    Played run("hen", tour.prelude() + tour.part("hen"), true, false);
+    if (!run.ok) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
+    run.expectClean();
+    expectThreeLevelsWon(run.dir, kHenLevels);
+}
+
+// The whole tour as ./scripts/play plays it, undrawn: every screen, and every level won where the
+// parts alone won them.
+TEST(DemoTour, WholeTourWinsEveryLevel) {
+    Tour tour = Tour::load();
+    ASSERT_TRUE(tour.error.empty()) << tour.error;
+    Played run("whole", tour.whole(), false, false);
+    ASSERT_TRUE(run.ok);
+    run.expectClean();
+    for (const char* screen : {"Phase5_TractorView", "Phase4_HenView", "CompleteScreen", "DressupView"})
+        EXPECT_TRUE(run.reached(screen)) << screen;
+    expectThreeLevelsWon(run.dir, kTractorLevels);
+    expectThreeLevelsWon(run.dir, kHenLevels);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
@@ -99,17 +100,21 @@ TEST_F(DriverTest, ScriptGivesTraceDumpAndScreenshot) {
         ASSERT_TRUE(s.ok());
         s.launch();
         auto script = host::parseScript(
-            "# tap the button, look, leave\n"
+            "# tap the button, look, reseed, leave\n"
             "wait 0.5\n"
             "tap 200 200\n"
             "background\n"
             "screenshot " + (dir / "shot.png").string() + "\n"
             "dump " + (dir / "dump.json").string() + "\n"
+            "seed 9\n"
             "quit\n"
             "tap 200 200   # never reached\n");
         ASSERT_TRUE(script.isValid()) << script.error;
         std::string error;
         rc = s.play(script, error);
+        // The seed line restarted the game's random source where it stood, as --seed does at launch.
+        engine::Random fresh(9);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(engine::globalRandom().next(), fresh.next());
     }
     EXPECT_EQ(rc, 0);
     auto lines = readLines(dir / "trace.jsonl");
@@ -221,17 +226,25 @@ TEST(DriverScript, BadLinesNameTheirLine) {
         {"frames 99999999999999\n", "line 1: frames"},
         {"frames 999999999999999999999999\n", "line 1: frames"},
         {"tap 1e300 5\n", "line 1: tap"},
+        // A seed is one whole number that fits the random source's 32 bits.
+        {"seed\n", "line 1: seed"},
+        {"seed 1 2\n", "line 1: seed"},
+        {"wait 1\nseed -1\n", "line 2: seed"},
+        {"seed 4294967296\n", "line 1: seed"},
+        {"seed 12abc\n", "line 1: seed"},
     };
     for (auto& [text, want] : cases) {
         auto s = host::parseScript(text);
         EXPECT_FALSE(s.isValid()) << text;
         EXPECT_EQ(s.error.rfind(want, 0), 0u) << s.error;
     }
-    auto good = host::parseScript("down 1 10 20 2 30 40  # two fingers\nhost ScaleMyView 96\nback\n");
+    auto good = host::parseScript("down 1 10 20 2 30 40  # two fingers\nhost ScaleMyView 96\nback\nseed 4294967295\n");
     ASSERT_TRUE(good.isValid()) << good.error;
     EXPECT_EQ(good.commands[0].points.size(), 2u);
     EXPECT_EQ(good.commands[1].name, "ScaleMyView");
     EXPECT_EQ(good.commands[1].arg, "96");
+    EXPECT_EQ(good.commands[3].op, host::ScriptCommand::Op::Seed);
+    EXPECT_EQ(good.commands[3].seed, 4294967295u);
 }
 
 int runBinary(const std::string& args, std::string& out) {
