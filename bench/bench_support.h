@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -30,10 +31,22 @@ inline engine::Director& freshDirector(std::unique_ptr<engine::Renderer> rendere
     return d;
 }
 
-// The game's globals as the launch leaves them at 1024 × 768: every layout scales by the design size.
-inline void gameGlobalsAsLaunched() {
+// The director on `renderer` with the game's assets, and the game's globals as the launch leaves
+// them at 1024 × 768 (every layout scales by the design size).
+inline engine::Director& gameDirector(std::unique_ptr<engine::Renderer> renderer) {
+    engine::Director& d = freshDirector(std::move(renderer));
+    engine::FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
     resetGameGlobals();
     My_ScreenSize = {1024, 768};
+    return d;
+}
+
+// One scene of `make` built and let go, so that its pictures, skeletons and particle files are cached.
+inline void warmCaches(engine::Scene* (*make)()) {
+    engine::Scene* warm = make();
+    warm->retain();
+    warm->release();
+    engine::ReleasePool::instance().drain();
 }
 
 // The director emptied and left on the null renderer, so the next benchmark starts clean.

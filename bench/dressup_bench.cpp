@@ -24,9 +24,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The director on `renderer` with the game's assets, and the room built and dressed once so that
 // every picture it can show is in the texture cache.
 void setUp(std::unique_ptr<Renderer> renderer) {
-    bench::freshDirector(std::move(renderer));
-    FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
-    bench::gameGlobalsAsLaunched();
+    bench::gameDirector(std::move(renderer));
     Scene* warm = DressupView::scene();
     warm->retain();
     if (auto* d = dynamic_cast<DressupView*>(warm->getChildren().front())) {

@@ -25,13 +25,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The director on `renderer` with the game's assets, the harvest built once so that every picture
 // and particle file is in the caches.
 void setUp(std::unique_ptr<Renderer> renderer) {
-    bench::freshDirector(std::move(renderer));
-    FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
-    bench::gameGlobalsAsLaunched();
-    Scene* warm = Harvest_Crop_View::scene();
-    warm->retain();
-    warm->release();
-    ReleasePool::instance().drain();
+    bench::gameDirector(std::move(renderer));
+    bench::warmCaches(&Harvest_Crop_View::scene);
 }
 
 // The harvest running, a few seconds in: clouds on their way, trees swaying, the scythe wobbling.

@@ -22,14 +22,9 @@ constexpr int kFoods = 8;
 // The director on `renderer` with the game's assets, and the yard built once so that every
 // picture and the hens' skeleton are in the caches.
 void setUp(std::unique_ptr<Renderer> renderer) {
-    bench::freshDirector(std::move(renderer));
-    FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
-    bench::gameGlobalsAsLaunched();
+    bench::gameDirector(std::move(renderer));
     LevelNo = 3;
-    Scene* warm = Phase4_HenView::scene();
-    warm->retain();
-    warm->release();
-    ReleasePool::instance().drain();
+    bench::warmCaches(&Phase4_HenView::scene);
 }
 
 Phase4_HenView* yard() {

@@ -22,13 +22,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 using View = Phase6_HourseView;
 
 void setUp(std::unique_ptr<Renderer> renderer) {
-    bench::freshDirector(std::move(renderer));
-    FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
-    bench::gameGlobalsAsLaunched();
-    Scene* warm = View::scene();
-    warm->retain();
-    warm->release();
-    ReleasePool::instance().drain();
+    bench::gameDirector(std::move(renderer));
+    bench::warmCaches(&View::scene);
 }
 
 void run(float seconds) {

@@ -23,14 +23,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The director on `renderer` with the game's assets, and the map already built once so that every
 // picture, skeleton and particle file is in the caches.
 void setUp(std::unique_ptr<Renderer> renderer) {
-    bench::freshDirector(std::move(renderer));
-    FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
-    bench::gameGlobalsAsLaunched();
+    bench::gameDirector(std::move(renderer));
     FirstStart = 1;  // no opening slide
-    Scene* warm = level_screen::scene();
-    warm->retain();
-    warm->release();
-    ReleasePool::instance().drain();
+    bench::warmCaches(&level_screen::scene);
 }
 
 // The map running, a few seconds in, so that every cycle and burst is under way.

@@ -37,10 +37,8 @@ double msSince(clk::time_point t0) { return std::chrono::duration<double, std::m
 bool setUp(benchmark::State& state) {
     auto r = bench::offscreenGLES2(state);
     if (!r) return false;
-    Director& d = bench::freshDirector(std::move(r));
-    FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
+    Director& d = bench::gameDirector(std::move(r));
     d.getTextureCache().setBackgroundLoading(true);
-    bench::gameGlobalsAsLaunched();
     FirstStart = 1;  // no opening slide
     return true;
 }

@@ -31,13 +31,8 @@ constexpr float kGrowingFrom = 3.0f;
 constexpr int kGrowingFrames = 120;
 
 void setUp(std::unique_ptr<Renderer> renderer) {
-    bench::freshDirector(std::move(renderer));
-    FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
-    bench::gameGlobalsAsLaunched();
-    Scene* warm = TomatoView::scene();
-    warm->retain();
-    warm->release();
-    ReleasePool::instance().drain();
+    bench::gameDirector(std::move(renderer));
+    bench::warmCaches(&TomatoView::scene);
 }
 
 TomatoView* shownGarden() {

@@ -24,14 +24,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kObjects = 10;
 
 void setUp(std::unique_ptr<Renderer> renderer) {
-    bench::freshDirector(std::move(renderer));
-    FileUtils::instance().setSearchPaths({PF_ASSETS_DIR});
-    bench::gameGlobalsAsLaunched();
+    bench::gameDirector(std::move(renderer));
     LevelNo = 3;
-    Scene* warm = Phase5_TractorView::scene();
-    warm->retain();
-    warm->release();
-    ReleasePool::instance().drain();
+    bench::warmCaches(&Phase5_TractorView::scene);
 }
 
 Phase5_TractorView* view() {

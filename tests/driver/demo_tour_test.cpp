@@ -228,24 +228,19 @@ TEST(DemoTour, ReachesEveryScreenAndLogsNoProblem) {
         EXPECT_TRUE(run.reached(screen)) << screen;
 }
 
-// Each part after the prelude alone, drawn.
-TEST(DemoTour, TractorRideGoesThroughItsLevelsToTheCelebration) {
+// A part after the prelude alone, drawn: it runs clean and wins its three levels.
+void playPartThroughItsLevels(const std::string& name, const LevelDumps& levels) {
     Tour tour = Tour::load();
     ASSERT_TRUE(tour.error.empty()) << tour.error;
-    Played run("tractor", tour.prelude() + tour.part("tractor"), true, false);
+    Played run(name, tour.prelude() + tour.part(name), true, false);
     if (!run.ok) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
     run.expectClean();
-    expectThreeLevelsWon(run.dir, kTractorLevels);
+    expectThreeLevelsWon(run.dir, levels);
 }
 
-TEST(DemoTour, HenYardGoesThroughItsLevelsToTheCelebration) {
-    Tour tour = Tour::load();
-    ASSERT_TRUE(tour.error.empty()) << tour.error;
-    Played run("hen", tour.prelude() + tour.part("hen"), true, false);
-    if (!run.ok) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
-    run.expectClean();
-    expectThreeLevelsWon(run.dir, kHenLevels);
-}
+TEST(DemoTour, TractorRideGoesThroughItsLevelsToTheCelebration) { playPartThroughItsLevels("tractor", kTractorLevels); }
+
+TEST(DemoTour, HenYardGoesThroughItsLevelsToTheCelebration) { playPartThroughItsLevels("hen", kHenLevels); }
 
 // The whole tour as ./scripts/play plays it, undrawn: every screen, and every level won where the
 // parts alone won them.
