@@ -436,7 +436,6 @@ void Phase4_HenView::ViewComplete(float) {
 void Phase4_HenView::onExitTransitionDidStart() {
     // The fade to the map (home or back key) or to the next level shows the yard a little longer:
     // it keeps its look but no more level change, cluck, bubble or burst.
-    unscheduleAllCallbacks();
     if (particleLayer) particleLayer->unscheduleAllCallbacks();
-    XTLayer::onExitTransitionDidStart();
+    GameScreen::onExitTransitionDidStart();
 }

@@ -411,8 +411,7 @@ void Phase5_TractorView::ViewComplete(float) {
 }
 
 void Phase5_TractorView::onExitTransitionDidStart() {
-    XTLayer::onExitTransitionDidStart();
-    unscheduleAllCallbacks();
+    GameScreen::onExitTransitionDidStart();
     engine::AudioEngine::instance().stopEffect(engineSoundId);
     engineSoundId = 0;
 }

@@ -650,5 +650,5 @@ void Phase6_HourseView::onExitTransitionDidStart() {
     // Leaving in the middle of a stroke: the shower or the blower must not go on over the next screen.
     stopToolSound();
     if (spray_) spray_->stopSystem();
-    XTLayer::onExitTransitionDidStart();
+    GameScreen::onExitTransitionDidStart();  // the screen's timers stop too (the celebration's among them)
 }

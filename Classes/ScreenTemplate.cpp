@@ -68,6 +68,7 @@ void addPanelAndHomeButton(engine::Layer* layer, engine::WeakRef<SettingPanel>& 
     item->setTag(1001);
     auto* menu = engine::Menu::create({item});
     menu->setPosition(80 - I5_Width, 711);
+    menu->setWorksDuringTransitions(true);  // home works from the first moment, the fade in included
     layer->addChild(menu);
 }
 

@@ -61,7 +61,7 @@ TouchBeganMenu* TouchBeganMenu::addTo(engine::Node* parent, float x, float y, To
 bool TouchBeganMenu::touchBegan(engine::Touch* t) {
     touchPoint = t->getLocation();
     beganY = touchPoint.y;
-    if (trackedTouch_ >= 0 || !isVisible() || !isEnabled()) return false;
+    if (trackedTouch_ || !isVisible() || !isEnabled()) return false;
     if (!isVisibleInTree()) return false;
     engine::MenuItem* item = itemForTouch(touchPoint);
     if (!item) return false;
@@ -72,8 +72,8 @@ bool TouchBeganMenu::touchBegan(engine::Touch* t) {
 }
 
 void TouchBeganMenu::touchMoved(engine::Touch* t) {
-    if (trackedTouch_ < 0) engine::logFormat("TouchBeganMenu: touch moved while not tracking");
-    else if (t->getId() != trackedTouch_) return;
+    if (!trackedTouch_) engine::logFormat("TouchBeganMenu: touch moved while not tracking");
+    else if (!tracks(t)) return;
     touchPoint = t->getLocation();
     movedY = touchPoint.y;
     engine::MenuItem* item = itemForTouch(touchPoint);
@@ -92,22 +92,22 @@ bool TouchBeganMenu::isTapInBand() const {
 }
 
 void TouchBeganMenu::touchEnded(engine::Touch* t) {
-    if (trackedTouch_ < 0) engine::logFormat("TouchBeganMenu: touch ended while not tracking");
-    else if (t->getId() != trackedTouch_) return;
+    if (!trackedTouch_) engine::logFormat("TouchBeganMenu: touch ended while not tracking");
+    else if (!tracks(t)) return;
     endPoint = t->getLocation();
     endedY = endPoint.y;
     engine::MenuItem* item = tracked_;
     tracked_ = nullptr;
-    trackedTouch_ = -1;
+    trackedTouch_.reset();
     if (!item) return;
     item->unselected();
     if (isTapInBand()) item->activate();
 }
 
 void TouchBeganMenu::touchCancelled(engine::Touch* t) {
-    if (trackedTouch_ < 0) engine::logFormat("TouchBeganMenu: touch cancelled while not tracking");
-    else if (t->getId() != trackedTouch_) return;
+    if (!trackedTouch_) engine::logFormat("TouchBeganMenu: touch cancelled while not tracking");
+    else if (!tracks(t)) return;
     if (tracked_) tracked_->unselected();
     tracked_ = nullptr;
-    trackedTouch_ = -1;
+    trackedTouch_.reset();
 }

@@ -157,7 +157,7 @@ void Director::applyPendingScene() {
         t->release();
         running_ = in;
         touches_->setEnabled(true);
-        touches_->reset();
+        touches_->forgetUnclaimed();
         in->onEnterTransitionDidFinish();
         sceneLeft_ = true;
     }
@@ -221,6 +221,14 @@ void Director::queueBackKey() {
     input_.push_back(std::move(in));
 }
 
+void Director::stopAnimation() {
+    if (animating_) {
+        input_.clear();
+        touches_->cancelAll(getContentScene());
+    }
+    animating_ = false;
+}
+
 void Director::mainLoop(float dt) {
     ++frames_;
     totalTime_ += dt;
@@ -238,7 +246,8 @@ void Director::mainLoop(float dt) {
         if (in.back) {
             touches_->dispatchBack(running_);
         } else {
-            touches_->dispatch(in.phase, in.points, [this](Vec2 v) { return convertToGL(v); }, running_);
+            // During a transition only the incoming scene's handlers that ask for it hear touches.
+            touches_->dispatch(in.phase, in.points, [this](Vec2 v) { return convertToGL(v); }, getContentScene());
         }
     }
     if (!paused_) {

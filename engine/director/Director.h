@@ -71,8 +71,9 @@ public:
     // --- the frame --------------------------------------------------------------------------
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
-    // Drawing loop switch (the app in the background stops it).
-    void stopAnimation() { animating_ = false; }
+    // Drawing loop switch (the app in the background stops it). Stopping cancels every finger
+    // that is down (its end would never come) and drops the input not yet delivered.
+    void stopAnimation();
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     // Pauses timers and actions of everything (drawing continues).

@@ -55,18 +55,61 @@ bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 void TouchDispatcher::reset() {
     for (auto& [id, a] : touches_) a.touch->release();
     touches_.clear();
-    firstFinger_ = -1;
+    firstFinger_.reset();
 }
 
-void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Point>& points,
+void TouchDispatcher::forgetUnclaimed() {
+    std::vector<int> ids;
+    for (auto& [id, a] : touches_)
+        if (a.claimers.empty()) ids.push_back(id);
+    forgetTouches(ids);
+    if (firstFinger_ && !touches_.count(*firstFinger_)) firstFinger_.reset();
+}
+
+void TouchDispatcher::cancelAll(Node* scene) {
+    std::vector<int> ids;
+    for (auto& [id, a] : touches_) ids.push_back(id);
+    cancelTouches(ids, scene);
+}
+
+void TouchDispatcher::cancelTouches(const std::vector<int>& ids, Node* scene) {
+    if (ids.empty()) return;
+    // Where each finger last was: its record is not moved.
+    if (scene) {
+        RefPtr<Node> keepScene(scene);
+        std::vector<Node*> order;
+        drawingOrder(scene, order);
+        TouchSet forLayers = offerToClaimingHandlers(TouchPhase::Cancelled, ids, order);
+        if (enabled_ && !forLayers.empty()) deliverToLayers(TouchPhase::Cancelled, forLayers, order);
+    }
+    forgetTouches(ids);
+    if (firstFinger_ && !touches_.count(*firstFinger_)) firstFinger_.reset();
+}
+
+void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Point>& event,
                                const std::function<Vec2(Vec2)>& toWorld, Node* scene) {
+    // One point per finger: a finger named twice in one event is where it was named last.
+    std::vector<Point> points;
+    for (const Point& p : event) {
+        auto same = std::find_if(points.begin(), points.end(), [&](const Point& q) { return q.id == p.id; });
+        if (same != points.end()) *same = p;
+        else points.push_back(p);
+    }
+    if (phase == TouchPhase::Began) {
+        // A finger that goes down again without having ended: whoever has its old touch hears
+        // that it was cancelled before the new one begins.
+        std::vector<int> again;
+        for (const Point& p : points)
+            if (touches_.count(p.id)) again.push_back(p.id);
+        cancelTouches(again, scene);
+    }
     std::vector<int> ids = updateTouchRecords(phase, fingersToDeliver(phase, points), toWorld);
-    if (enabled_ && scene && !ids.empty()) {
+    if (scene && !ids.empty()) {
         RefPtr<Node> keepScene(scene);
         std::vector<Node*> order;
         drawingOrder(scene, order);
         TouchSet forLayers = offerToClaimingHandlers(phase, ids, order);
-        if (!forLayers.empty()) deliverToLayers(phase, forLayers, order);
+        if (enabled_ && !forLayers.empty()) deliverToLayers(phase, forLayers, order);
     }
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) forgetTouches(ids);
 }
@@ -76,12 +119,11 @@ std::vector<TouchDispatcher::Point> TouchDispatcher::fingersToDeliver(TouchPhase
     // Single touch: only the finger that went down first while none was down counts.
     std::vector<Point> pts;
     for (const Point& p : points) {
-        if (phase == TouchPhase::Began && firstFinger_ < 0 && touches_.empty()) firstFinger_ = p.id;
-        if (p.id == firstFinger_) pts.push_back(p);
+        if (phase == TouchPhase::Began && !firstFinger_ && touches_.empty()) firstFinger_ = p.id;
+        if (firstFinger_ && p.id == *firstFinger_) pts.push_back(p);
     }
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
-        for (const Point& p : pts)
-            if (p.id == firstFinger_) firstFinger_ = -1;
+        if (!pts.empty()) firstFinger_.reset();
     return pts;
 }
 
@@ -100,7 +142,7 @@ std::vector<int> TouchDispatcher::updateTouchRecords(TouchPhase phase, const std
             continue;
         }
         if (phase == TouchPhase::Began) {
-            if (it != touches_.end()) {  // a finger that never ended: start it over
+            if (it != touches_.end()) {  // cancelled in dispatch(); a record left all the same starts over
                 it->second.touch->release();
                 touches_.erase(it);
             }
@@ -152,6 +194,7 @@ void TouchDispatcher::letHandlersClaim(int id, Touch* touch, const std::vector<i
     for (int hid : active) {
         auto h = handlers_.find(hid);
         if (h == handlers_.end() || !h->second.began) continue;
+        if (!enabled_ && !h->second.duringTransitions) continue;
         bool swallows = h->second.swallows;
         auto began = h->second.began;  // copy: the handler may remove itself
         if (!began(touch)) continue;

@@ -19,6 +19,7 @@ struct ClaimingHandler {
     Node* node = nullptr;          // the node it belongs to; active only while the node runs
     int priority = 0;              // lower first; equal priorities go front-most node first
     bool swallows = true;          // a claimed touch is taken from what later handlers and layers see
+    bool duringTransitions = false;  // also offered fingers that go down while a transition runs
     std::function<bool(Touch*)> began;   // true claims the touch
     std::function<void(Touch*)> moved, ended, cancelled;
 };
@@ -33,7 +34,8 @@ public:
     // Only the first finger down is delivered while multi-touch is off.
     void setMultipleTouchEnabled(bool on) { multiTouch_ = on; }
     bool isMultipleTouchEnabled() const { return multiTouch_; }
-    // Drops input while a transition runs (set by the director).
+    // Off while a transition runs (set by the director): layers and the back key hear nothing and
+    // only handlers marked `duringTransitions` are offered fingers that go down.
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
 
@@ -48,8 +50,14 @@ public:
                   Node* scene);
     // Back key to every keypad-enabled layer of the scene.
     void dispatchBack(Node* scene);
+    // Cancels every finger that is down, as a host's cancel would: claimers and layers of `scene`
+    // hear it, then the fingers are forgotten (the app went to the background).
+    void cancelAll(Node* scene);
     // Forgets every touch in flight (scene replaced).
     void reset();
+    // Forgets the touches nobody claimed (a transition handed over to its incoming scene, whose
+    // handlers keep what they claimed during it).
+    void forgetUnclaimed();
 
     size_t activeTouches() const { return touches_.size(); }
 
@@ -66,6 +74,7 @@ private:
     TouchSet offerToClaimingHandlers(TouchPhase phase, const std::vector<int>& ids, const std::vector<Node*>& order);
     void deliverToLayers(TouchPhase phase, const TouchSet& forLayers, const std::vector<Node*>& order);
     void forgetTouches(const std::vector<int>& ids);
+    void cancelTouches(const std::vector<int>& ids, Node* scene);
     // Parts of offering a touch to the claiming handlers.
     std::vector<int> claimingHandlersInOrder(const std::vector<Node*>& order);
     void letHandlersClaim(int id, Touch* touch, const std::vector<int>& active);
@@ -75,7 +84,7 @@ private:
     int nextId_ = 1;
     bool multiTouch_ = true;
     bool enabled_ = true;
-    int firstFinger_ = -1;
+    std::optional<int> firstFinger_;  // single touch: the finger that counts, while it is down
 };
 
 }  // namespace engine

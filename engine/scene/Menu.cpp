@@ -159,7 +159,7 @@ void Menu::addChild(Node* child, int zOrder, int tag) {
 void Menu::removeChild(Node* child, bool cleanup) {
     if (child == tracked_) {
         tracked_ = nullptr;
-        trackedTouch_ = -1;
+        trackedTouch_.reset();
     }
     Node::removeChild(child, cleanup);
 }
@@ -193,6 +193,7 @@ void Menu::onEnter() {
     h.node = this;
     h.priority = priority_;
     h.swallows = swallows_;
+    h.duringTransitions = duringTransitions_;
     h.began = [this](Touch* t) { return touchBegan(t); };
     h.moved = [this](Touch* t) { touchMoved(t); };
     h.ended = [this](Touch* t) { touchEnded(t); };
@@ -207,7 +208,7 @@ void Menu::onExit() {
     }
     if (tracked_) tracked_->unselected();
     tracked_ = nullptr;
-    trackedTouch_ = -1;
+    trackedTouch_.reset();
     Node::onExit();
 }
 
@@ -225,7 +226,7 @@ MenuItem* Menu::itemForTouch(const Vec2& world) const {
 }
 
 bool Menu::touchBegan(Touch* t) {
-    if (trackedTouch_ >= 0 || !enabled_ || !isVisibleInTree()) return false;
+    if (trackedTouch_ || !enabled_ || !isVisibleInTree()) return false;
     MenuItem* item = itemForTouch(t->getLocation());
     if (!item) return false;
     tracked_ = item;
@@ -234,8 +235,10 @@ bool Menu::touchBegan(Touch* t) {
     return true;
 }
 
+bool Menu::tracks(const Touch* t) const { return trackedTouch_ && *trackedTouch_ == t->getId(); }
+
 void Menu::touchMoved(Touch* t) {
-    if (t->getId() != trackedTouch_) return;
+    if (!tracks(t)) return;
     MenuItem* item = itemForTouch(t->getLocation());
     if (item == tracked_) return;
     // The finger slid off (or onto another item): the press follows the finger.
@@ -245,20 +248,20 @@ void Menu::touchMoved(Touch* t) {
 }
 
 void Menu::touchEnded(Touch* t) {
-    if (t->getId() != trackedTouch_) return;
+    if (!tracks(t)) return;
     MenuItem* item = tracked_;
     tracked_ = nullptr;
-    trackedTouch_ = -1;
+    trackedTouch_.reset();
     if (!item) return;
     item->unselected();
     if (itemForTouch(t->getLocation()) == item) item->activate();
 }
 
 void Menu::touchCancelled(Touch* t) {
-    if (t->getId() != trackedTouch_) return;
+    if (!tracks(t)) return;
     if (tracked_) tracked_->unselected();
     tracked_ = nullptr;
-    trackedTouch_ = -1;
+    trackedTouch_.reset();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,9 @@ public:
     void setHandlerPriority(int p) { priority_ = p; }
     // Whether a claimed touch is hidden from layers and later handlers (default true).
     void setSwallowsTouches(bool on) { swallows_ = on; }
+    // Whether the menu also answers while a transition brings its scene in (default false; set
+    // before the menu enters).
+    void setWorksDuringTransitions(bool on) { duringTransitions_ = on; }
     void addChild(Node* child, int zOrder, int tag) override;
     using Node::addChild;
     void removeChild(Node* child, bool cleanup = true) override;
@@ -117,13 +121,16 @@ protected:
     virtual void touchMoved(Touch* t);
     virtual void touchEnded(Touch* t);
     virtual void touchCancelled(Touch* t);
+    // Whether `t` is the finger the menu follows.
+    bool tracks(const Touch* t) const;
 
     int handlerId_ = 0;
     int priority_ = 0;
     bool swallows_ = true;
     bool enabled_ = true;
+    bool duringTransitions_ = false;
     MenuItem* tracked_ = nullptr;
-    int trackedTouch_ = -1;
+    std::optional<int> trackedTouch_;  // the finger the menu follows, any id the host gives
 };
 
 }  // namespace engine

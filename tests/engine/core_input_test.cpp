@@ -14,10 +14,11 @@ using namespace engine;
 namespace {
 
 struct RecordingLayer : Layer {
-    std::vector<size_t> began, ended;
+    std::vector<size_t> began, ended, cancelled;
     int backs = 0;
     void onTouchesBegan(const TouchSet& t) override { began.push_back(t.size()); }
     void onTouchesEnded(const TouchSet& t) override { ended.push_back(t.size()); }
+    void onTouchesCancelled(const TouchSet& t) override { cancelled.push_back(t.size()); }
     void onKeyBack() override { ++backs; }
 };
 
@@ -182,6 +183,107 @@ TEST_F(InputTest, TouchesThatAreNotFiniteAreDroppedAndWildOnesClampedNearTheSurf
     touch(TouchPhase::Ended, {{1, nan, nan}, {4, nan, 1}});
     EXPECT_EQ(where->ended, 2);
     EXPECT_EQ(d.getTouchDispatcher().activeTouches(), 0u);
+}
+
+// Any id a host or a script gives is a finger: negative ones, zero and the extremes. While one
+// finger holds the item no other is taken, and a finger named twice in one event is one finger.
+TEST_F(InputTest, MenusFollowAnyFingerIdAndOnlyOneAtATime) {
+    for (int id : {1, 0, -1, -5, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(id);
+        fired = 0;
+        int other = id == 7 ? 8 : 7;
+        touch(TouchPhase::Began, {{id, 310, 320}});
+        EXPECT_TRUE(item->isSelected());
+        touch(TouchPhase::Began, {{other, 320, 320}});  // a second finger on the held item
+        touch(TouchPhase::Ended, {{other, 320, 320}});
+        EXPECT_EQ(fired, 0) << "a second finger was taken while one was held";
+        EXPECT_TRUE(item->isSelected());
+        touch(TouchPhase::Ended, {{id, 310, 320}});
+        EXPECT_EQ(fired, 1);
+        // The same finger twice in one event, going down and lifting.
+        touch(TouchPhase::Began, {{id, 310, 320}, {id, 312, 322}});
+        touch(TouchPhase::Ended, {{id, 312, 322}, {id, 312, 322}});
+        EXPECT_EQ(fired, 2);
+        EXPECT_FALSE(item->isSelected());
+        EXPECT_EQ(Director::instance().getTouchDispatcher().activeTouches(), 0u);
+    }
+    // With multi-touch off, a negative first finger is the one that counts.
+    Director::instance().getTouchDispatcher().setMultipleTouchEnabled(false);
+    fired = 0;
+    layer->began.clear();
+    touch(TouchPhase::Began, {{-1, 310, 320}});
+    touch(TouchPhase::Began, {{-2, 600, 600}});
+    touch(TouchPhase::Ended, {{-1, 310, 320}});
+    touch(TouchPhase::Ended, {{-2, 600, 600}});
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(layer->began.empty()) << "the second finger reached the layer";
+}
+
+// A finger whose end never came: it goes down again (the host lost its end), or the app goes to
+// the background while it is down. Whoever had it hears it cancelled and the button answers again.
+TEST_F(InputTest, AFingerWhoseEndIsLostIsCancelledAndTheMenuAnswersAgain) {
+    touch(TouchPhase::Began, {{4, 310, 320}});
+    touch(TouchPhase::Began, {{9, 600, 600}});  // a second finger on the layer
+    ASSERT_TRUE(item->isSelected());
+    touch(TouchPhase::Began, {{4, 600, 600}});  // finger 4 again, without an end
+    EXPECT_FALSE(item->isSelected()) << "the menu was not told";
+    touch(TouchPhase::Ended, {{4, 600, 600}});
+    tap(310, 320);
+    EXPECT_EQ(fired, 1);
+
+    auto& d = Director::instance();
+    touch(TouchPhase::Began, {{4, 310, 320}});
+    ASSERT_TRUE(item->isSelected());
+    layer->cancelled.clear();
+    d.stopAnimation();
+    EXPECT_FALSE(item->isSelected()) << "going to the background left the item pressed";
+    EXPECT_EQ(layer->cancelled, std::vector<size_t>({1})) << "finger 9 was not cancelled on the layer";
+    EXPECT_EQ(d.getTouchDispatcher().activeTouches(), 0u);
+    d.queueDesignTouches(TouchPhase::Ended, {{4, 310, 320}});  // lifted in the background: dropped
+    frames(1);
+    d.startAnimation();
+    frames(1);
+    tap(310, 320);
+    EXPECT_EQ(fired, 2);
+}
+
+// The home button of a screen being faded in answers at once; nothing else of it does, the
+// outgoing scene hears nothing, and a finger that went down in the fade and lifts after it still
+// presses the button.
+TEST_F(InputTest, MenusThatAskForItAnswerWhileTheirSceneFadesIn) {
+    auto* next = Scene::create();
+    auto* nextLayer = makeAutoreleased<RecordingLayer>();
+    nextLayer->setTouchEnabled(true);
+    next->addChild(nextLayer);
+    int home = 0, other = 0;
+    auto button = [](Vec2 at, std::function<void()> fn, bool inFade) {
+        auto* s = Sprite::create();
+        s->setTextureRect({0, 0, 100, 100});
+        auto* it = MenuItemSprite::create(s, nullptr, [fn](Ref*) { fn(); });
+        it->setPosition(at);
+        auto* m = Menu::create({it});
+        m->setPosition(0, 0);
+        m->setWorksDuringTransitions(inFade);
+        return m;
+    };
+    nextLayer->addChild(button({80, 700}, [&] { ++home; }, true));
+    nextLayer->addChild(button({310, 320}, [&] { ++other; }, false));
+    menu->setWorksDuringTransitions(true);  // the outgoing scene's own: it entered without the mark
+    Director::instance().replaceScene(TransitionFade::create(0.5f, next));
+    frames(1);
+    ASSERT_TRUE(Director::instance().isInTransition());
+    tap(310, 320);
+    tap(80, 700);
+    EXPECT_EQ(home, 1);
+    EXPECT_EQ(other + fired, 0);
+    EXPECT_TRUE(nextLayer->began.empty() && layer->began.empty());
+    touch(TouchPhase::Began, {{3, 80, 700}});
+    frames(40);
+    ASSERT_FALSE(Director::instance().isInTransition());
+    touch(TouchPhase::Ended, {{3, 80, 700}});
+    EXPECT_EQ(home, 2);
+    tap(310, 320);
+    EXPECT_EQ(other, 1);
 }
 
 }  // namespace

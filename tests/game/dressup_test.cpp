@@ -13,6 +13,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
+#include "support/log_capture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/RenderTexture.h"
 #include "game_fixture.h"
@@ -181,6 +182,32 @@ TEST_F(Dressup, HairDoesNothingAtFirstAndAnotherCategoryRebuildsTheChoices) {
     touch(engine::TouchPhase::Ended, {{1, choice.x, choice.y}});
     EXPECT_EQ(d->part(1)->getTag(), DressupView::kNothingWorn);
     EXPECT_EQ(d->part(3)->getTag(), 2);
+}
+
+// The columns' buttons take any finger id a host gives (negative ones too), one finger at a time,
+// and a finger named twice in one event is one finger: nothing is logged about lost fingers.
+TEST_F(Dressup, ColumnButtonsTakeFingersOfAnyIdOneAtATime) {
+    DressupView* d = open();
+    LogCapture captured;
+    int category = d->category();
+    for (int c : {3, 2}) {
+        SCOPED_TRACE(c);
+        const Vec2 p = centre(d->categoryButton(c));
+        ASSERT_TRUE(p.y > 180 && p.y < 590) << "the button is in the visible band";
+        touch(engine::TouchPhase::Began, {{-1, p.x, p.y}});
+        touch(engine::TouchPhase::Began, {{-5, p.x, p.y}});  // a second finger on the held button
+        touch(engine::TouchPhase::Ended, {{-5, p.x, p.y}});
+        EXPECT_EQ(d->category(), category) << "the second finger was taken";
+        touch(engine::TouchPhase::Ended, {{-1, p.x, p.y}});
+        EXPECT_EQ(d->category(), c);
+        category = c;
+        wait(1.05);
+    }
+    const Vec2 p = centre(d->categoryButton(3));
+    touch(engine::TouchPhase::Began, {{-1, p.x, p.y}, {-1, p.x, p.y}});
+    touch(engine::TouchPhase::Ended, {{-1, p.x, p.y}, {-1, p.x, p.y}});
+    EXPECT_EQ(d->category(), 3);
+    for (const auto& l : captured.lines) EXPECT_EQ(l.find("not tracking"), std::string::npos) << l;
 }
 
 TEST_F(Dressup, EveryCategoryIsWornAndTakenOffAndDonePulsesOnceAllWereUsed) {

@@ -469,6 +469,29 @@ TEST_F(HorseWash, NoLoopOutlivesTheHandOrTheScreen) {
     }
 }
 
+// Home or back in the last second before the celebration: the map comes and stays, with its
+// loops alone (the wash's timers stopped when the screen began to leave).
+TEST_F(HorseWash, HomeOrBackJustBeforeTheCelebrationLandsOnTheMap) {
+    for (bool home : {true, false}) {
+        SCOPED_TRACE(home ? "home" : "back");
+        openHorse();
+        washUpTo(View::kCombStage);
+        grab();
+        const Rect body = view()->bodyHolder()->getWorldBoundingBox();
+        for (int i = 0; i < 400 && view()->isTouchEnabled(); ++i)
+            moveTo({body.getMidX() + (i % 2 ? 40.0f : -40.0f), 190});
+        letGo();
+        wait(4.2);  // the celebration is due 4.5 s after the horse is clean, inside either fade
+        ASSERT_EQ(screenClass(), "Phase6_HourseView");
+        clearTrace();
+        if (home) tap(80, 711);
+        else back();
+        wait(3);
+        EXPECT_EQ(screenClass(), "level_screen");
+        for (auto& e : events("scene")) EXPECT_NE(e["class"], "CompleteScreen");
+    }
+}
+
 TEST_F(HorseWash, TheWholeWashPlaysThroughToTheCelebration) {
     openHorse();
     EXPECT_EQ(View_No, 2);

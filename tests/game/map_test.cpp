@@ -282,4 +282,23 @@ TEST_F(Map, TimersOfTheMapStopWhenAStationOpens) {
         for (const char* mapSound : {"horse.mp3", "Rooster.mp3", "Cow.mp3", "sheep.mp3"}) EXPECT_NE(f, mapSound);
 }
 
+// The home button works from the first moment of an activity: during the round fade that brings
+// it in, for a tap in the fade and for a finger that goes down in it and lifts after it.
+TEST_F(Map, HomeWorksDuringTheFadeIntoAnActivity) {
+    for (bool liftAfterTheFade : {false, true}) {
+        SCOPED_TRACE(liftAfterTheFade);
+        level_screen* map = open();
+        tap(749 + map->mapLayer->getPositionX(), 147);  // the tomato station, a 0.5 s round fade
+        ASSERT_TRUE(Director::instance().isInTransition());
+        clearTrace();
+        wait(0.2);
+        down(80, 711);
+        if (liftAfterTheFade) wait(0.4);
+        up(80, 711);
+        EXPECT_EQ(scenesShown(), std::vector<std::string>{"level_screen"});
+        wait(1.2);
+        EXPECT_EQ(screenClass(), "level_screen");
+    }
+}
+
 }  // namespace

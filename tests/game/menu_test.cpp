@@ -265,6 +265,21 @@ TEST_F(Menu, PlayLeadsToTheMapAfterOneSecond) {
     EXPECT_TRUE(shownOneScene("level_screen", "radial", 1.0f));
 }
 
+// A finger whose end never comes (it lifts while the game is in the background, or its id goes
+// down again without an end) leaves Play working, from a script as from a host.
+TEST_F(Menu, PlayAnswersAfterAFingerWhoseEndWasLost) {
+    for (const char* lost : {"down 4 517 293\nbackground\nup 4 517 293\nforeground\n",
+                             "down 4 517 293\ndown 4 800 600\n"}) {
+        SCOPED_TRACE(lost);
+        start();
+        auto script = host::parseScript(std::string("wait 4.6\n") + lost + "wait 1\ntap 517 293\nwait 1.2\n");
+        ASSERT_TRUE(script.isValid()) << script.error;
+        std::string error;
+        ASSERT_EQ(session->play(script, error), 0) << error;
+        EXPECT_EQ(screenClass(), "level_screen");
+    }
+}
+
 class WideMenu : public Menu {
 protected:
     WideMenu() { width = 1136, height = 640; }
