@@ -161,6 +161,10 @@ int runWindow(host::Session& s, const WindowChoices& choices) {
                         case SDL_WINDOWEVENT_MINIMIZED:
                             if (!background) {
                                 background = true;
+                                // The game cancels every finger that is down; a button still held
+                                // here ends nowhere, and its release later is not an end.
+                                mouseDown = false;
+                                fingers.clear();
                                 s.app().enterBackground();
                             }
                             break;
