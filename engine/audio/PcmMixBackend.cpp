@@ -126,8 +126,18 @@ PcmMixBackend::PcmMixBackend() {
 }
 
 std::shared_ptr<const PcmSound> PcmMixBackend::sound(const std::string& path) {
-    auto it = cache_.find(path);
-    if (it == cache_.end()) it = cache_.emplace(path, decodeSound(path)).first;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        if (auto it = cache_.find(path); it != cache_.end()) {
+            lastPlayed_[path] = ++useClock_;
+            return it->second;
+        }
+    }
+    // Decoding takes a while (tens of milliseconds for a voice line): no lock is held meanwhile,
+    // so the host's audio thread goes on mixing.
+    auto decoded = decodeSound(path);
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    auto it = cache_.emplace(path, std::move(decoded)).first;  // a copy decoded meanwhile wins
     lastPlayed_[path] = ++useClock_;
     return it->second;
 }
@@ -163,8 +173,8 @@ void PcmMixBackend::render(int16_t* out, size_t frames) {
 }
 
 bool PcmMixBackend::playMusic(const std::string& path, bool loop) {
-    std::lock_guard<std::mutex> lock(mutex_);
     auto s = sound(path);
+    std::lock_guard<std::mutex> lock(mutex_);
     musicOn_ = s != nullptr;
     music_ = Playing{s, 0, loop, false};
     return musicOn_;
@@ -197,9 +207,9 @@ void PcmMixBackend::setMusicVolume(float volume) {
 }
 
 bool PcmMixBackend::playEffect(unsigned id, const std::string& path, bool loop) {
-    std::lock_guard<std::mutex> lock(mutex_);
     auto s = sound(path);
     if (!s) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
     effects_[id] = Playing{s, 0, loop, false};
     return true;
 }
@@ -229,10 +239,7 @@ void PcmMixBackend::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
 }
 
-bool PcmMixBackend::preloadEffect(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return sound(path) != nullptr;
-}
+bool PcmMixBackend::preloadEffect(const std::string& path) { return sound(path) != nullptr; }
 
 std::vector<unsigned> PcmMixBackend::playingEffects() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -242,12 +249,15 @@ std::vector<unsigned> PcmMixBackend::playingEffects() const {
 }
 
 void PcmMixBackend::releaseUnusedSounds(size_t budgetBytes) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<const PcmSound*> playing;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (music_.sound) playing.push_back(music_.sound.get());
+        for (auto& [id, p] : effects_) playing.push_back(p.sound.get());
+    }
+    std::lock_guard<std::mutex> lock(cacheMutex_);
     auto inUse = [&](const std::shared_ptr<const PcmSound>& s) {
-        if (music_.sound == s) return true;
-        for (auto& [id, p] : effects_)
-            if (p.sound == s) return true;
-        return false;
+        return std::find(playing.begin(), playing.end(), s.get()) != playing.end();
     };
     std::vector<std::pair<uint64_t, std::string>> byAge;
     size_t bytes = 0;
@@ -266,7 +276,7 @@ void PcmMixBackend::releaseUnusedSounds(size_t budgetBytes) {
 }
 
 size_t PcmMixBackend::soundBytes() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(cacheMutex_);
     size_t bytes = 0;
     for (auto& [path, s] : cache_)
         if (s) bytes += s->samples.size() * 2;

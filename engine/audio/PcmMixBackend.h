@@ -64,11 +64,15 @@ private:
         bool loop = false;
         bool paused = false;
     };
+    // The decoded sound of a file (decoded on first use, outside every lock).
     std::shared_ptr<const PcmSound> sound(const std::string& path);
     // Adds one sound's next frames into the float mix; false once a one-shot has ended.
     static bool mixInto(Playing& p, float* mix, size_t frames, float gain);
 
+    // Two locks: `mutex_` guards what render() reads (the host's audio thread waits on it, so it
+    // is only ever held for a moment), `cacheMutex_` the decoded sounds; no decode holds either.
     mutable std::mutex mutex_;
+    mutable std::mutex cacheMutex_;
     std::map<std::string, std::shared_ptr<const PcmSound>> cache_;  // null: tried and could not decode
     std::map<std::string, uint64_t> lastPlayed_;
     uint64_t useClock_ = 0;
