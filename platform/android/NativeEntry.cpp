@@ -23,23 +23,48 @@ std::atomic<host::Session*> gSession{nullptr};
 host::Options gOptions;
 bool gDraw = true;
 
-// The host's frame times: the first frame counts as 1/60 s, a long stall (the app was away) at
-// most 0.1 s, as the desktop clamps it.
-int64_t gLastFrameNanos = -1;
+// The host's frame times, any nanoseconds (System.nanoTime() may be negative): the first frame
+// counts as 1/60 s, a long stall (the app was away) at most 0.1 s, as the desktop clamps it, and a
+// clock that went back counts nothing.
+bool gHadFrame = false;
+int64_t gLastFrameNanos = 0;
 float frameDt(int64_t now) {
-    float dt = gLastFrameNanos < 0 ? 1.0f / 60.0f : float(double(now - gLastFrameNanos) / 1e9);
+    float dt = 1.0f / 60.0f;
+    if (gHadFrame) {
+        // The difference taken unsigned: exact for any two times, where a signed one can overflow.
+        uint64_t since = uint64_t(now) - uint64_t(gLastFrameNanos);
+        dt = now < gLastFrameNanos ? 0.0f : since >= 100'000'000u ? 0.1f : float(double(since) / 1e9);
+    }
+    gHadFrame = true;
     gLastFrameNanos = now;
     return std::clamp(dt, 0.0f, 0.1f);
 }
 
-// Input arrives on the UI thread and waits here for the GL thread's next frame.
+// Input arrives on the UI thread and waits here for the GL thread's next frame. Moves of a finger
+// that arrive before the frame are one move to where it went last, and the queue holds at most
+// kMaxPendingInput events: past that, moves are dropped (a finger's end still says where it
+// lifted), never a finger going down, lifting or being cancelled, nor the back key.
 struct PendingInput {
     bool back = false;
     int phase = 0;
     std::vector<engine::TouchDispatcher::Point> points;
 };
+constexpr size_t kMaxPendingInput = 256;
+constexpr size_t kMaxFingers = 64;  // per event: more than any screen has
 std::mutex gInputMutex;
 std::vector<PendingInput> gInput;
+
+// Folds a move into the queue's last event when that is a move too; true when it did.
+bool foldMove(std::vector<PendingInput>& queue, const PendingInput& in) {
+    if (queue.empty() || queue.back().back || queue.back().phase != int(engine::TouchPhase::Moved)) return false;
+    auto& points = queue.back().points;
+    for (const auto& p : in.points) {
+        auto same = std::find_if(points.begin(), points.end(), [&](const auto& q) { return q.id == p.id; });
+        if (same != points.end()) *same = p;
+        else if (points.size() < kMaxFingers) points.push_back(p);
+    }
+    return true;
+}
 
 void deliverInput() {
     std::vector<PendingInput> pending;
@@ -102,7 +127,16 @@ void queueTouches(int phase, const std::vector<int>& ids, const std::vector<floa
     for (size_t i = 0; i < n; ++i) in.points.push_back({ids[i], {xs[i], ys[i]}, std::nullopt});
     if (in.points.empty()) return;
     std::lock_guard<std::mutex> lock(gInputMutex);
+    if (phase == int(engine::TouchPhase::Moved)) {
+        if (foldMove(gInput, in)) return;
+        if (gInput.size() >= kMaxPendingInput) return;
+    }
     gInput.push_back(std::move(in));
+}
+
+size_t pendingInputEvents() {
+    std::lock_guard<std::mutex> lock(gInputMutex);
+    return gInput.size();
 }
 
 void queueBackKey() {
@@ -122,7 +156,8 @@ namespace {
 // One touch event from Java arrays of pointer ids and positions.
 void touchesFromArrays(JNIEnv* env, int phase, jintArray ids, jfloatArray xs, jfloatArray ys) {
     if (!ids || !xs || !ys) return;
-    jsize n = std::min({env->GetArrayLength(ids), env->GetArrayLength(xs), env->GetArrayLength(ys)});
+    jsize n = std::min({env->GetArrayLength(ids), env->GetArrayLength(xs), env->GetArrayLength(ys),
+                        jsize(android::kMaxFingers)});
     std::vector<int> i(size_t(std::max<jsize>(n, 0)));
     std::vector<float> x(i.size()), y(i.size());
     if (n > 0) {

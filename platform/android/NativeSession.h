@@ -29,6 +29,9 @@ void frames(int n);
 // Input from the host's UI thread, in surface pixels (origin top left), kept until the next frame.
 void queueTouches(int phase, const std::vector<int>& ids, const std::vector<float>& xs, const std::vector<float>& ys);
 void queueBackKey();
+// Input events waiting for the next frame (moves of a finger folded into one, at most a bounded
+// number of them).
+size_t pendingInputEvents();
 // Sound for the host's audio thread: the next `frames` stereo 44.1 kHz frames, silence before the
 // first surface.
 void fillAudio(int16_t* out, size_t frames);
