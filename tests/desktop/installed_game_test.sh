@@ -13,6 +13,12 @@ for f in bin/pennyfield share/pennyfield/MultiLanguage.plist share/applications/
          share/icons/hicolor/256x256/apps/com.brightkin.Pennyfield.png; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+# Installed stripped: no debug sections, a fraction of the build's size.
+if readelf -S "$prefix/bin/pennyfield" | grep -q '\.debug_'; then echo "the installed program keeps its debug information"; exit 1; fi
+# One main category, so no menu lists the game twice.
+main=$(sed -n 's/^Categories=//p' "$prefix/share/applications/com.brightkin.Pennyfield.desktop" | tr ';' '\n' |
+       grep -cxE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility')
+[ "$main" -eq 1 ] || { echo "the desktop entry has $main main categories"; exit 1; }
 [ ! -e "$prefix/share/pennyfield/.hashes" ] || { echo "the generator's bookkeeping was installed"; exit 1; }
 [ ! -e "$prefix/share/pennyfield/contact-sheet.png" ] || { echo "the contact sheet was installed"; exit 1; }
 cd "$2/elsewhere"
