@@ -2,6 +2,8 @@
 // with --headless, the scripted driver that plays, records and screenshots the game.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 #include <thread>
@@ -223,6 +226,30 @@ void catchStopSignals() {
     sigaction(SIGTERM, &sa, nullptr);
 }
 
+// Sends stderr to /dev/null for as long as it lives.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // The string table is in every asset folder the generator makes.
 bool holdsGameData(const std::string& dir) {
     std::error_code ec;
@@ -325,7 +352,12 @@ int main(int argc, char** argv) {
     catchStopSignals();
     int rc = 0;
     {
+        // Opening the window and the sound device, the libraries below talk on stderr (a sound
+        // server or display that is not there); the program says what matters in its own words.
+        std::optional<QuietStderr> quiet;
+        if (!opts.headless && !people.verbose) quiet.emplace();
         host::Session session(opts, host::createGameApp(), exeDir);
+        quiet.reset();
         if (opts.headless) {
             rc = runHeadless(session, script);
         } else if (!windowIsSeen(session)) {

@@ -29,7 +29,9 @@ grep -q '"image": "Default~ipad.png"' menu.json || { echo "the splash is not in 
 if grep -q 'missing\|not found' trace.jsonl; then echo "pictures or sounds were missing:"; grep 'missing\|not found' trace.jsonl; exit 1; fi
 "$prefix/bin/pennyfield" --version | grep -q '^pennyfield [0-9]' || { echo "no version"; exit 1; }
 # No display: one clear line and a failure, not a window nobody sees.
-if env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$prefix/bin/pennyfield" --writable "$2/w" 2> nodisplay.txt; then
+# (The GL driver SDL tries leaves a few blocks behind that a sanitized build would report.)
+if env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+     "$prefix/bin/pennyfield" --writable "$2/w" 2> nodisplay.txt; then
   echo "started a window without a display"; exit 1
 fi
 grep -q -- "--headless" nodisplay.txt || { echo "no hint at --headless:"; cat nodisplay.txt; exit 1; }
