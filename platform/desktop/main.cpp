@@ -70,17 +70,20 @@ engine::Vec2 toView(SDL_Window* w, const engine::Letterbox& lb, float x, float y
     return engine::toPicture(lb, {x * float(dw) / float(ww), y * float(dh) / float(wh)});
 }
 
-// Whether the window run has a window someone can see: a context was made, on a video driver that
-// shows windows. The offscreen and dummy drivers show nothing; they count only when SDL_VIDEODRIVER
-// asked for them by name (tests do).
-bool windowIsSeen(host::Session& s) {
-    if (!s.ok() || !s.glContext()) return false;
+// Why the window run has no window someone can see, "" when it has one: decided from what SDL
+// opened, a video driver that shows windows and a context on it. The offscreen and dummy drivers
+// show nothing; they count only when SDL_VIDEODRIVER asked for them by name (tests do).
+std::string whyNoWindow(host::Session& s) {
+    const std::string noDisplay = "no display to open a window on; to play a script without one, use --headless";
     const char* picked = SDL_GetCurrentVideoDriver();
-    if (!picked) return false;
+    if (!picked) return noDisplay;
     std::string driver = picked;
-    if (driver != "offscreen" && driver != "dummy") return true;
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    return asked && std::string(asked).find(driver) != std::string::npos;
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && std::string(asked).find(driver) != std::string::npos))
+        return noDisplay;
+    if (!s.ok() || !s.glContext())
+        return "cannot open a window with OpenGL ES 2 on this display (" + driver + "); try --headless";
+    return "";
 }
 
 // What the person asked of the window.
@@ -360,9 +363,9 @@ int main(int argc, char** argv) {
         quiet.reset();
         if (opts.headless) {
             rc = runHeadless(session, script);
-        } else if (!windowIsSeen(session)) {
-            // No display (or one that cannot be reached): say so instead of running unseen.
-            std::fprintf(stderr, "pennyfield: no display to open a window on; to play a script without one, use --headless\n");
+        } else if (std::string why = whyNoWindow(session); !why.empty()) {
+            // Said in one line instead of running unseen.
+            std::fprintf(stderr, "pennyfield: %s\n", why.c_str());
             return 1;
         } else {
             if (!opts.noSound && !session.hasSoundDevice())

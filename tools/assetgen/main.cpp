@@ -109,9 +109,17 @@ bool runProgram(const std::vector<std::string>& argv) {
 }
 
 // Every PNG under the output folder, scaled into a grid of cells with its name underneath.
-bool makeContactSheet(const std::string& outDir, int cell = 160, int cols = 12) {
+// With `topOnly`, the PNGs of the folder itself (not of its subfolders).
+bool makeContactSheet(const std::string& outDir, int cell = 160, int cols = 12, bool topOnly = false) {
     std::vector<std::string> files;
-    for (auto& e : fs::recursive_directory_iterator(outDir)) {
+    std::error_code ec;
+    if (!fs::is_directory(outDir, ec)) {
+        std::fprintf(stderr, "assetgen: %s is not a folder\n", outDir.c_str());
+        return false;
+    }
+    for (auto it = fs::recursive_directory_iterator(outDir); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::directory_entry& e = *it;
+        if (topOnly && it.depth() > 0) continue;
         if (!e.is_regular_file() || e.path().extension() != ".png") continue;
         std::string rel = fs::relative(e.path(), outDir).string();
         if (rel == "contact-sheet.png" || rel.rfind(".hashes", 0) == 0 || rel.rfind("atlas/", 0) == 0) continue;
@@ -198,7 +206,7 @@ int main(int argc, char** argv) {
         else if (a == "--only") only = next();
         else if (a == "--list") list = true;
         else if (a == "--list-sizes") listSizes = true;
-        else if (a == "--sheet") return makeContactSheet(next(), 320, 6) ? 0 : 1;
+        else if (a == "--sheet") return makeContactSheet(next(), 320, 6, true) ? 0 : 1;
         else { std::fprintf(stderr, "assetgen: unknown option %s\n", a.c_str()); return 2; }
     }
     if (listSizes) {
