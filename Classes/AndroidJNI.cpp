@@ -43,6 +43,6 @@ void AdColonyVideoShown() {
     st.flush();
 }
 
-void saveShareCallback() { engine::logFormat("Sharing Done"); }
+void saveShareCallback() { engine::logDetail("Sharing Done"); }
 
 }  // namespace AndroidJNI

@@ -19,7 +19,7 @@ void GoogleAnalytics::setTrackerWithTrackingId(const std::string& id) {
 }
 
 void GoogleAnalytics::sendScreen(const std::string& name) {
-    engine::logFormat("%s: called", kTag);
+    engine::logDetail("%s: called", kTag);
     forward("sendScreen", "(Ljava/lang/String;)V", {name});
 }
 

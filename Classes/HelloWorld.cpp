@@ -119,6 +119,11 @@ bool HelloWorld::init() {
         Sequence::create(DelayTime::create(2.5f), EaseBounceOut::create(MoveTo::create(1.0f, languageEnd))));
 
     create_SettingPanel();
+    // A kiosk run: the grown-ups' buttons are locked, so they are not shown either.
+    if (settingsLocked) {
+        panelMenu->setVisible(false);
+        languageMenu->setVisible(false);
+    }
 
     // The main menu follows only scale values that arrive while it shows (no immediate scaling).
     schedule(&HelloWorld::ScaleMyView, 0);

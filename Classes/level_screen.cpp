@@ -146,6 +146,7 @@ bool level_screen::init() {
     languageSprite = Sprite::create("mainscreen_multi.png");
     languageSprite->setPosition(200, 700);
     languageSprite->setScale(buttonScale);
+    languageSprite->setVisible(!settingsLocked);  // a kiosk run keeps the chooser shut and out of sight
     addChild(languageSprite);
 
     scheduleOnce(&level_screen::Set_Keypad_On, 3.5f);

@@ -2,6 +2,13 @@
 # generator's own bookkeeping), the desktop entry, icons, AppStream metainfo and the man page.
 include(GNUInstallDirs)
 
+# The installed program carries no debug information (the build's own keeps it): plain
+# `cmake --install` strips it as `--strip` would. A packager who splits debug symbols off
+# configures with -DPENNYFIELD_INSTALL_STRIP=OFF.
+option(PENNYFIELD_INSTALL_STRIP "strip the installed program" ON)
+if(PENNYFIELD_INSTALL_STRIP)
+  install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
+endif()
 install(TARGETS pennyfield RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PENNYFIELD_ASSETS_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pennyfield
         PATTERN ".hashes" EXCLUDE

@@ -8,27 +8,45 @@ namespace engine {
 namespace {
 LogSink g_sink;
 bool g_stderr = true;
+bool g_detailStderr = true;
 size_t g_count = 0;
-}  // namespace
 
-void logLine(const std::string& text) {
+void emit(const std::string& text, bool toStderr) {
     ++g_count;
-    if (g_stderr) std::fprintf(stderr, "[pennyfield] %s\n", text.c_str());
+    if (toStderr) std::fprintf(stderr, "[pennyfield] %s\n", text.c_str());
     if (g_sink) g_sink(text);
 }
+
+std::string format(const char* fmt, va_list ap) {
+    va_list ap2;
+    va_copy(ap2, ap);
+    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    std::vector<char> buf(n > 0 ? size_t(n) + 1 : 1);
+    std::vsnprintf(buf.data(), buf.size(), fmt, ap2);
+    va_end(ap2);
+    return std::string(buf.data());
+}
+}  // namespace
+
+void logLine(const std::string& text) { emit(text, g_stderr); }
 
 void logFormat(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    va_list ap2;
-    va_copy(ap2, ap);
-    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    std::string text = format(fmt, ap);
     va_end(ap);
-    std::vector<char> buf(n > 0 ? size_t(n) + 1 : 1);
-    std::vsnprintf(buf.data(), buf.size(), fmt, ap2);
-    va_end(ap2);
-    logLine(std::string(buf.data()));
+    logLine(text);
 }
+
+void logDetail(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::string text = format(fmt, ap);
+    va_end(ap);
+    emit(text, g_stderr && g_detailStderr);
+}
+
+void setDetailToStderr(bool on) { g_detailStderr = on; }
 
 LogSink setLogSink(LogSink sink) {
     LogSink old = std::move(g_sink);

@@ -16,6 +16,10 @@ using LogSink = std::function<void(const std::string&)>;
 LogSink setLogSink(LogSink sink);
 // Turns the copy to stderr on or off (tests keep it on; benchmarks turn it off).
 void setLogToStderr(bool on);
+// A line of routine chatter (the host bridge's debug lines): to the sink like any line, to stderr
+// only while setDetailToStderr is on (the default; the desktop program turns it on with --verbose).
+void logDetail(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void setDetailToStderr(bool on);
 // Number of lines logged since the process started (tests use differences of it).
 size_t logCount();
 

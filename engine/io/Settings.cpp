@@ -50,6 +50,8 @@ void Settings::open(std::string path) {
     path_ = std::move(path);
     values_.clear();
     blocked_ = false;
+    blockedTold_ = false;
+    unsaved_ = false;
     load();
 }
 
@@ -178,11 +180,13 @@ bool Settings::hasInt(const std::string& key) const {
 
 void Settings::setBool(const std::string& key, bool value) {
     values_[key] = Entry{Entry::Kind::Bool, value ? 1 : 0, {}};
+    unsaved_ = true;
     notify({SettingEvent::Op::Set, key, "bool", value ? 1 : 0});
 }
 
 void Settings::setInt(const std::string& key, int value) {
     values_[key] = Entry{Entry::Kind::Int, value, {}};
+    unsaved_ = true;
     notify({SettingEvent::Op::Set, key, "int", value});
 }
 
@@ -190,7 +194,9 @@ bool Settings::flush() {
     notify({SettingEvent::Op::Flush, {}, {}, 0});
     if (path_.empty()) return true;  // an in-memory store has nothing to write
     if (blocked_) {
-        engine::logFormat("settings: not writing %s (an unreadable file is still there)", path_.c_str());
+        // Said once: every later flush would only say it again.
+        if (!blockedTold_) engine::logFormat("settings: not writing %s (an unreadable file is still there)", path_.c_str());
+        blockedTold_ = true;
         return false;
     }
     json doc = json::object();
@@ -227,6 +233,7 @@ bool Settings::flush() {
         ::fsync(dir);
         ::close(dir);
     }
+    unsaved_ = false;
     return true;
 }
 

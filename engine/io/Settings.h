@@ -51,6 +51,8 @@ public:
     // Writes the file atomically (temporary file, fsync, rename, fsync of the folder).
     // Returns false, logging one line, when it could not; the old file then stays as it was.
     bool flush();
+    // Whether a value was set since the last flush that wrote the file.
+    bool unsaved() const { return unsaved_; }
 
     using Observer = std::function<void(const SettingEvent&)>;
     // Receives every set and every flush (empty: none).
@@ -77,6 +79,8 @@ private:
     Observer observer_;
     bool stopBeforeRename_ = false;
     bool blocked_ = false;  // a corrupt file could not be moved aside: never write over it
+    bool blockedTold_ = false;  // the log has said so
+    bool unsaved_ = false;
 };
 
 }  // namespace engine

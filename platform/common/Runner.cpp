@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,13 @@ std::string defaultWritableFolder() {
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : ".") + "/.local/share/pennyfield";
 }
+
+namespace {
+volatile std::sig_atomic_t g_stopSignal = 0;
+}
+
+void requestStop(int signal) { g_stopSignal = signal ? signal : -1; }
+int stopSignal() { return g_stopSignal; }
 
 // --- statistics ----------------------------------------------------------------------------
 
@@ -303,6 +311,7 @@ void Session::launch() {
 void Session::frame(float dt) {
     using clk = std::chrono::steady_clock;
     auto& dir = Director::instance();
+    if (g_stopSignal) quit_ = true;
     if (clock_) clock_->advance(dt);
     engine::AudioEngine::instance().update(dt);
     if (parts_.audio == AudioOutput::File && mixer_ && audioOut_) {
@@ -400,7 +409,7 @@ int Session::play(const ParsedScript& script, std::string& error) {
         switch (c.op) {
             case Op::Wait: run(c.seconds); break;
             case Op::Frames:
-                for (long i = 0; i < c.frames; ++i) frame(dt);
+                for (long i = 0; i < c.frames && !quit_; ++i) frame(dt);
                 break;
             case Op::Down: touch(int(engine::TouchPhase::Began), c.points); frame(dt); break;
             case Op::Move: touch(int(engine::TouchPhase::Moved), c.points); frame(dt); break;
@@ -416,7 +425,7 @@ int Session::play(const ParsedScript& script, std::string& error) {
                 touch(int(engine::TouchPhase::Began), {a});
                 frame(dt);
                 long n = std::max(1L, long(c.seconds * 60.0 + 0.5));
-                for (long i = 1; i <= n; ++i) {
+                for (long i = 1; i <= n && !quit_; ++i) {
                     float f = float(i) / float(n);
                     touch(int(engine::TouchPhase::Moved), {{a.id, a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f}});
                     frame(dt);

@@ -93,6 +93,12 @@ std::string environmentLanguage();
 // The default writable folder: $XDG_DATA_HOME/pennyfield or ~/.local/share/pennyfield.
 std::string defaultWritableFolder();
 
+// Asks every run of the process to end at its next frame (a script stops between commands, a
+// window leaves its loop). Only sets a flag: safe to call from a signal handler.
+void requestStop(int signal);
+// The signal passed to requestStop, 0 while none was.
+int stopSignal();
+
 // Per-frame timings and counts, written by --stats.
 struct FrameStats {
     std::vector<double> updateMs, renderMs, rasterMs;

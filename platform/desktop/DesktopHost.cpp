@@ -97,7 +97,9 @@ bool DesktopHost::callStatic(const std::string& cls, const std::string& method, 
         std::string kept = keepPicture(engine::FileUtils::instance().writablePath() + args[0], std::time(nullptr));
         if (!kept.empty()) {
             showKept();
-            if (verbose_) std::fprintf(stderr, "pennyfield: picture kept as %s\n", kept.c_str());
+            // Where it went, for the grown-up who looks for it (the game itself only flashes).
+            std::printf("pennyfield: picture kept as %s\n", kept.c_str());
+            std::fflush(stdout);
         }
     }
     return ok;

@@ -1,7 +1,10 @@
 #include "platform/desktop/DesktopOptions.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -130,7 +133,14 @@ PeopleOptions loadConfigFiles(const std::vector<std::string>& paths, std::vector
     PeopleOptions all;
     for (const std::string& path : paths) {
         std::ifstream f(path);
-        if (!f) continue;
+        if (!f) {
+            // Missing is normal; there but unreadable is said, so a grown-up knows why it is not used.
+            int err = errno;
+            std::error_code ec;
+            if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found)
+                problems.push_back(path + ": cannot be read (" + std::strerror(err) + "); the file is not used");
+            continue;
+        }
         std::stringstream text;
         text << f.rdbuf();
         PeopleOptions one;
@@ -157,9 +167,12 @@ std::string usage() {
            "  --help              this text\n"
            "  --version           the version\n"
            "\n"
-           "Settings files (key = value; the command line wins over them):\n"
-           "  $XDG_CONFIG_HOME/pennyfield/pennyfield.conf, then /etc/xdg/pennyfield/pennyfield.conf\n"
-           "  keys: fullscreen, sound, music, kiosk (on/off), language (two letters)\n"
+           "Settings files (key = value lines):\n"
+           "  the command line wins over the user's file, which wins over the system's\n"
+           "  user's:   $XDG_CONFIG_HOME/pennyfield/pennyfield.conf (~/.config when it is not set)\n"
+           "  system's: /etc/xdg/pennyfield/pennyfield.conf (each folder of $XDG_CONFIG_DIRS)\n"
+           "  keys: fullscreen, sound (off: no sound at all), music, kiosk (on/off), language (two letters)\n"
+           "  kiosk: F11 and closing the window do nothing; Ctrl+Alt+Shift+Q or SIGTERM ends the game\n"
            "\n"
            "Scripted play, tests and replays (see docs/driver.md):\n"
            "  --headless          no window: offscreen drawing, recorded sound and host, virtual time\n"

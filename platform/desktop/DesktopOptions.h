@@ -12,7 +12,7 @@ namespace desktop {
 
 struct PeopleOptions {
     std::optional<bool> fullscreen;
-    std::optional<bool> sound;     // sound effects on or off
+    std::optional<bool> sound;     // off: no sound at all this run (the sound device stays shut)
     std::optional<bool> music;     // background music on or off
     std::optional<bool> kiosk;     // no quitting, grown-ups' buttons locked
     std::string language;          // two-letter code for this run ("" none)

@@ -2,13 +2,17 @@
 // with --headless, the scripted driver that plays, records and screenshots the game.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 #include <thread>
@@ -17,10 +21,12 @@
 #include "engine/director/Director.h"
 #include "engine/director/Letterbox.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/Settings.h"
 #include "engine/render/GLContext.h"
 #include "platform/common/Runner.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopOptions.h"
+#include "platform/desktop/Window.h"
 #include "platform/sdl/SdlDevices.h"
 
 namespace {
@@ -64,6 +70,22 @@ engine::Vec2 toView(SDL_Window* w, const engine::Letterbox& lb, float x, float y
     return engine::toPicture(lb, {x * float(dw) / float(ww), y * float(dh) / float(wh)});
 }
 
+// Why the window run has no window someone can see, "" when it has one: decided from what SDL
+// opened, a video driver that shows windows and a context on it. The offscreen and dummy drivers
+// show nothing; they count only when SDL_VIDEODRIVER asked for them by name (tests do).
+std::string whyNoWindow(host::Session& s) {
+    const std::string noDisplay = "no display to open a window on; to play a script without one, use --headless";
+    const char* picked = SDL_GetCurrentVideoDriver();
+    if (!picked) return noDisplay;
+    std::string driver = picked;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && std::string(asked).find(driver) != std::string::npos))
+        return noDisplay;
+    if (!s.ok() || !s.glContext())
+        return "cannot open a window with OpenGL ES 2 on this display (" + driver + "); try --headless";
+    return "";
+}
+
 // What the person asked of the window.
 struct WindowChoices {
     bool fullscreen = false;
@@ -84,16 +106,12 @@ int runWindow(host::Session& s, const WindowChoices& choices) {
         SDL_FreeSurface(icon);
     }
     bool fullscreen = choices.fullscreen;
-    // The game was laid out for the window's first shape: later shapes show it whole, between bars.
-    const float aspect = float(gl->drawableWidth()) / float(std::max(1, gl->drawableHeight()));
-    engine::Letterbox lb = engine::fitPicture(gl->drawableWidth(), gl->drawableHeight(), aspect);
-    auto fitToWindow = [&] {
-        lb = engine::fitPicture(gl->drawableWidth(), gl->drawableHeight(), aspect);
-        engine::Vec2 origin = engine::pictureOriginFromBottom(lb, gl->drawableHeight());
-        engine::Director::instance().getRenderer().setFrameOrigin(int(origin.x), int(origin.y));
-        engine::Director::instance().setFrameSize(lb.width, lb.height);
-    };
+    // The game is drawn in its own shape, whole, between bars: from the launch on, whatever the
+    // window's shape is or becomes.
+    engine::Letterbox lb;
+    auto fitToWindow = [&] { lb = desktop::fitFrameTo(gl->drawableWidth(), gl->drawableHeight(), lb); };
     if (fullscreen) setFullscreen(win, true);
+    fitToWindow();
     auto& dir = engine::Director::instance();
     s.launch();
     using clk = std::chrono::steady_clock;
@@ -102,7 +120,7 @@ int runWindow(host::Session& s, const WindowChoices& choices) {
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 100;
     auto send = [&](engine::TouchPhase ph, int id, engine::Vec2 v) { dir.queueTouches(ph, {{id, v, std::nullopt}}); };
-    for (bool running = true; running && !s.quitRequested();) {
+    for (bool running = true; running && !s.quitRequested() && !host::stopSignal();) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -139,13 +157,16 @@ int runWindow(host::Session& s, const WindowChoices& choices) {
                     break;
                 }
                 case SDL_KEYDOWN:
-                    if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-                        fullscreen = !fullscreen;
-                        setFullscreen(win, fullscreen);
+                    if (e.key.repeat) break;
+                    switch (desktop::keyAction(e.key.keysym.sym, e.key.keysym.mod, choices.kiosk)) {
+                        case desktop::KeyAction::ToggleFullscreen:
+                            fullscreen = !fullscreen;
+                            setFullscreen(win, fullscreen);
+                            break;
+                        case desktop::KeyAction::Back: dir.queueBackKey(); break;
+                        case desktop::KeyAction::Quit: running = false; break;
+                        case desktop::KeyAction::None: break;
                     }
-                    if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                                          e.key.keysym.sym == SDLK_AC_BACK))
-                        dir.queueBackKey();
                     break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
@@ -191,6 +212,57 @@ int runWindow(host::Session& s, const WindowChoices& choices) {
     return 0;
 }
 
+// SIGINT and SIGTERM end the run at its next frame, cleanly (SDL's own handlers, which only post
+// a quit event, are kept out). A second one, while the first is being seen to, ends it at once.
+extern "C" void onStopSignal(int sig) {
+    if (host::stopSignal()) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    host::requestStop(sig);
+}
+
+void catchStopSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+// Sends stderr to /dev/null for as long as it lives.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// The string table is in every asset folder the generator makes.
+bool holdsGameData(const std::string& dir) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(dir) / "MultiLanguage.plist", ec);
+}
+
 // Where the assets are when --assets does not say: beside the binary (a build tree), then the
 // installed data folder beside its bin/, then each of XDG_DATA_DIRS. Empty when none has them.
 std::string findAssets(const std::string& exeDir, std::vector<std::string>& looked) {
@@ -207,8 +279,7 @@ std::string findAssets(const std::string& exeDir, std::vector<std::string>& look
     for (const std::string& c : candidates) {
         std::error_code ec;
         looked.push_back(fs::weakly_canonical(c, ec).string());
-        // The string table is in every asset folder the generator makes.
-        if (fs::is_regular_file(fs::path(c) / "MultiLanguage.plist", ec)) return fs::weakly_canonical(c, ec).string();
+        if (holdsGameData(c)) return fs::weakly_canonical(c, ec).string();
     }
     return "";
 }
@@ -244,6 +315,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> problems;
     people.fillFrom(desktop::loadConfigFiles(desktop::configPaths(), problems));
     if (!opts.headless) engine::setLogToStderr(people.verbose);
+    engine::setDetailToStderr(people.verbose);  // the host bridge's chatter
     for (const auto& p : problems) std::fprintf(stderr, "pennyfield: %s\n", p.c_str());
 
     if (!people.language.empty()) {
@@ -274,27 +346,42 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pennyfield: no game data found (looked in %s); use --assets DIR\n", where.c_str());
             return 1;
         }
-    }
-    if (!opts.headless) {
-        opts.makeHost = [verbose = people.verbose] { return std::make_unique<host::DesktopHost>(verbose); };
-        // With no display there is no window to show: say so instead of running unseen.
-        const char* driver = std::getenv("SDL_VIDEODRIVER");
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !(driver && *driver)) {
-            std::fprintf(stderr, "pennyfield: no display to open a window on; to play a script without one, use --headless\n");
-            return 1;
-        }
-    }
-    opts.devices = host::sdlDevices();
-    host::Session session(opts, host::createGameApp(), exeDir);
-    if (!session.ok() && !opts.headless) {
-        std::fprintf(stderr, "pennyfield: cannot open a window with OpenGL ES 2 (no display?); try --headless\n");
+    } else if (!holdsGameData(opts.assets)) {
+        std::fprintf(stderr, "pennyfield: --assets %s holds no game data (no MultiLanguage.plist there)\n",
+                     opts.assets.c_str());
         return 1;
     }
-    if (opts.headless) return runHeadless(session, script);
-    if (!opts.noSound && !session.hasSoundDevice())
-        std::fprintf(stderr, "pennyfield: no sound device could be opened; playing without sound\n");
-    WindowChoices choices;
-    choices.fullscreen = people.fullscreen.value_or(false);
-    choices.kiosk = people.kiosk.value_or(false);
-    return runWindow(session, choices);
+    if (!opts.headless)
+        opts.makeHost = [verbose = people.verbose] { return std::make_unique<host::DesktopHost>(verbose); };
+    // Sound switched off in a config file is silence: the sound device is never opened.
+    if (people.sound == false) opts.noSound = true;
+    opts.devices = host::sdlDevices();
+    catchStopSignals();
+    int rc = 0;
+    {
+        // Opening the window and the sound device, the libraries below talk on stderr (a sound
+        // server or display that is not there); the program says what matters in its own words.
+        std::optional<QuietStderr> quiet;
+        if (!opts.headless && !people.verbose) quiet.emplace();
+        host::Session session(opts, host::createGameApp(), exeDir);
+        quiet.reset();
+        if (opts.headless) {
+            rc = runHeadless(session, script);
+        } else if (std::string why = whyNoWindow(session); !why.empty()) {
+            // Said in one line instead of running unseen.
+            std::fprintf(stderr, "pennyfield: %s\n", why.c_str());
+            return 1;
+        } else {
+            if (!opts.noSound && !session.hasSoundDevice())
+                std::fprintf(stderr, "pennyfield: no sound device could be opened; playing without sound\n");
+            WindowChoices choices;
+            choices.fullscreen = people.fullscreen.value_or(false);
+            choices.kiosk = people.kiosk.value_or(false);
+            rc = runWindow(session, choices);
+        }
+    }
+    // What the game set and had not written yet is written before the end, a stop by signal too.
+    if (engine::Settings::shared().unsaved()) engine::Settings::shared().flush();
+    if (int sig = host::stopSignal(); sig > 0) return 128 + sig;
+    return rc;
 }

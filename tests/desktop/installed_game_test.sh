@@ -13,6 +13,12 @@ for f in bin/pennyfield share/pennyfield/MultiLanguage.plist share/applications/
          share/icons/hicolor/256x256/apps/com.brightkin.Pennyfield.png; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+# Installed stripped: no debug sections, a fraction of the build's size.
+if readelf -S "$prefix/bin/pennyfield" | grep -q '\.debug_'; then echo "the installed program keeps its debug information"; exit 1; fi
+# One main category, so no menu lists the game twice.
+main=$(sed -n 's/^Categories=//p' "$prefix/share/applications/com.brightkin.Pennyfield.desktop" | tr ';' '\n' |
+       grep -cxE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility')
+[ "$main" -eq 1 ] || { echo "the desktop entry has $main main categories"; exit 1; }
 [ ! -e "$prefix/share/pennyfield/.hashes" ] || { echo "the generator's bookkeeping was installed"; exit 1; }
 [ ! -e "$prefix/share/pennyfield/contact-sheet.png" ] || { echo "the contact sheet was installed"; exit 1; }
 cd "$2/elsewhere"
@@ -23,7 +29,9 @@ grep -q '"image": "Default~ipad.png"' menu.json || { echo "the splash is not in 
 if grep -q 'missing\|not found' trace.jsonl; then echo "pictures or sounds were missing:"; grep 'missing\|not found' trace.jsonl; exit 1; fi
 "$prefix/bin/pennyfield" --version | grep -q '^pennyfield [0-9]' || { echo "no version"; exit 1; }
 # No display: one clear line and a failure, not a window nobody sees.
-if env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$prefix/bin/pennyfield" --writable "$2/w" 2> nodisplay.txt; then
+# (The GL driver SDL tries leaves a few blocks behind that a sanitized build would report.)
+if env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+     "$prefix/bin/pennyfield" --writable "$2/w" 2> nodisplay.txt; then
   echo "started a window without a display"; exit 1
 fi
 grep -q -- "--headless" nodisplay.txt || { echo "no hint at --headless:"; cat nodisplay.txt; exit 1; }

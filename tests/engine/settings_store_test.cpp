@@ -202,3 +202,28 @@ TEST_F(SettingsTest, UnwritableFolderFailsWithOneLineAndKeepsValues) {
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(s.getInt("k", 0), 5);
 }
+
+TEST_F(SettingsTest, ACorruptFileThatCannotBeMovedAsideIsToldOfOnce) {
+    // Corrupt files in folders nothing can be renamed in: a read-only folder (which root could still
+    // write) and /proc, where a file reads as text that is no JSON.
+    std::vector<std::string> paths{"/proc/self/comm"};
+    if (::geteuid() != 0) {
+        write(file, "{\"k\": ");
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+        paths.push_back(file);
+    }
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        Settings s(path);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("cannot be moved aside"), std::string::npos) << log.lines[0];
+        for (int i = 0; i < 3; ++i) {
+            s.setInt("k", i);
+            EXPECT_FALSE(s.flush());
+        }
+        EXPECT_EQ(log.lines.size(), 2u) << "one line when the file is found, one at the first flush";
+        EXPECT_EQ(s.getInt("k", -1), 2);
+    }
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
+}

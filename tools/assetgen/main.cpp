@@ -2,9 +2,12 @@
 // from the recipes compiled into it. Only recipes whose key or source changed are made again.
 //
 //   assetgen --out DIR --src SOURCE_DIR [--jobs N] [--force] [--only SUBSTRING] [--list] [--list-sizes]
+//   assetgen --sheet DIR
 //
 // --list prints every output file; --list-sizes prints "file WxH" for every picture recipe.
 // After the recipes, <out>/contact-sheet.png shows every PNG of the output folder with its name.
+// --sheet makes only that picture, of any folder of PNGs, in bigger cells (the demo tour's
+// screenshots, for ./scripts/play).
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -106,16 +109,24 @@ bool runProgram(const std::vector<std::string>& argv) {
 }
 
 // Every PNG under the output folder, scaled into a grid of cells with its name underneath.
-bool makeContactSheet(const std::string& outDir) {
+// With `topOnly`, the PNGs of the folder itself (not of its subfolders).
+bool makeContactSheet(const std::string& outDir, int cell = 160, int cols = 12, bool topOnly = false) {
     std::vector<std::string> files;
-    for (auto& e : fs::recursive_directory_iterator(outDir)) {
+    std::error_code ec;
+    if (!fs::is_directory(outDir, ec)) {
+        std::fprintf(stderr, "assetgen: %s is not a folder\n", outDir.c_str());
+        return false;
+    }
+    for (auto it = fs::recursive_directory_iterator(outDir); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::directory_entry& e = *it;
+        if (topOnly && it.depth() > 0) continue;
         if (!e.is_regular_file() || e.path().extension() != ".png") continue;
         std::string rel = fs::relative(e.path(), outDir).string();
         if (rel == "contact-sheet.png" || rel.rfind(".hashes", 0) == 0 || rel.rfind("atlas/", 0) == 0) continue;
         files.push_back(rel);
     }
     std::sort(files.begin(), files.end());
-    const int cell = 160, label = 26, cols = 12;
+    const int label = 26;
     int rows = std::max<int>(1, int((files.size() + cols - 1) / cols));
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cell, rows * (cell + label));
     cairo_t* cr = cairo_create(sheet);
@@ -195,6 +206,7 @@ int main(int argc, char** argv) {
         else if (a == "--only") only = next();
         else if (a == "--list") list = true;
         else if (a == "--list-sizes") listSizes = true;
+        else if (a == "--sheet") return makeContactSheet(next(), 320, 6, true) ? 0 : 1;
         else { std::fprintf(stderr, "assetgen: unknown option %s\n", a.c_str()); return 2; }
     }
     if (listSizes) {
