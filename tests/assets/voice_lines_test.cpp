@@ -98,6 +98,8 @@ TEST(VoiceReading, TheCheckFindsEachWayAVoiceCanMisreadALine) {
         {"cmn-latn-pinyin+f3", "āiyā, bú duì", ""},
         {"ar+f3", "أحسنت", "without a vowel"},                  // no vowel marks
         {"ar+f3", "أَحْسَنْتَ", ""},
+        {"ar+f3", "أَحْسَنت", "without their vowel marks in: أَحْسَنت"},  // one letter bare: read "?aHsant"
+        {"ar+f3", "يَا لَلذَّكَاءِ، إِلَى الْأَمَامِ", ""},              // the article's lam, long vowels
         {"fr-fr+f3", "Mmm, c'est merveilleux", "by their names"},
         {"fr-fr+f3", "Oh, c'est merveilleux", ""},
         {"nl+f3", "Hmm, dat is heerlijk", "by their names"},  // Dutch names letters without the "_"

@@ -142,6 +142,47 @@ bool knownVoice(const std::string& voice) {
     return names.count(base) > 0;
 }
 
+// Arabic words whose letters do not all carry their vowel mark (or a sukun). A letter may go
+// bare where the writing says it all: the long vowels ا ى آ, و and ي after a damma or a kasra, and
+// the lam of the article before a letter with a shadda (the sun letters).
+std::vector<std::string> unvocalisedArabic(const std::vector<char32_t>& text) {
+    auto isMark = [](char32_t c) { return c >= 0x64B && c <= 0x652; };
+    auto isArabic = [&](char32_t c) { return (c >= 0x621 && c <= 0x64A) || isMark(c); };
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        if (!isArabic(text[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && isArabic(text[end])) ++end;
+        bool bare = false;
+        char32_t previousMark = 0;
+        for (size_t k = i; k < end;) {
+            char32_t c = text[k];
+            size_t next = k + 1;
+            char32_t mark = 0;
+            for (; next < end && isMark(text[next]); ++next)  // the vowel, not the shadda that doubles it
+                if (text[next] != 0x651 && !mark) mark = text[next];
+            bool shaddaNext = false;
+            for (size_t m = next + 1; m < end && isMark(text[m]); ++m) shaddaNext |= text[m] == 0x651;
+            bool ok = isMark(c) || mark || c == 0x627 || c == 0x649 || c == 0x622 ||
+                      ((c == 0x648 || c == 0x64A) && (previousMark == 0x64F || previousMark == 0x650)) ||
+                      (c == 0x644 && shaddaNext);
+            bare |= !ok;
+            previousMark = mark;
+            k = next;
+        }
+        if (bare) {
+            std::string w;
+            for (size_t k = i; k < end; ++k) w += utf8(text[k]);
+            out.push_back(w);
+        }
+        i = end;
+    }
+    return out;
+}
+
 bool isVowelPhoneme(char c) { return std::strchr("aeiouyAEIOUVWY@&0368", c) != nullptr; }
 
 }  // namespace
@@ -157,6 +198,11 @@ std::vector<std::string> readingFaults(const std::string& voice, const std::stri
         faults.push_back(digit ? "a digit (write the number as a word)" : "a character it has no letter for (" + hexCode(c) + ")");
     }
 
+    if (voice.rfind("ar", 0) == 0) {
+        std::string words;
+        for (const std::string& w : unvocalisedArabic(codePoints(text))) words += " " + w;
+        if (!words.empty()) faults.push_back("letters without their vowel marks in:" + words);
+    }
     if (!knownVoice(voice)) {
         faults.push_back("espeak-ng has no voice " + voice);
         return faults;

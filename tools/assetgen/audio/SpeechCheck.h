@@ -18,7 +18,8 @@ bool programOutput(const std::vector<std::string>& argv, std::string& out);
 // - a switch to another voice (a character the voice reads in English: kanji, hanzi, Latin
 //   letters in a Japanese line);
 // - letters read one by one by their names ("Mmm" as "em em em");
-// - a word read without any vowel (Arabic written without its vowel marks).
+// - a word read without any vowel (Arabic written without its vowel marks), and in Arabic any
+//   letter left without its vowel mark or sukun where the writing does not make it plain.
 // `speakArgs` (such as "-w FILE" with a pace and pitch) go to the run that gives the phonemes, so
 // one run both checks and speaks the line.
 std::vector<std::string> readingFaults(const std::string& voice, const std::string& text,
