@@ -16,6 +16,7 @@
 #include "engine/audio/MixerAudioBackend.h"
 #include "MultiLanguage.h"
 #include "engine/audio/SoundLength.h"
+#include "audio/Loudness.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(SoundFiles, EverySoundDecodesAndCanBeHeard) {
         float peak = d.peak(0, d.samples.size());
         if (peak < 0.1f) problems.push_back(name + ": nearly silent (peak " + std::to_string(peak) + ")");
         if (d.rms() < 0.01) problems.push_back(name + ": too quiet (rms " + std::to_string(d.rms()) + ")");
-        double minSeconds = isVoiceLine(name) ? 0.8 : 0.05;
+        double minSeconds = isVoiceLine(name) ? 0.4 : 0.05;
         if (d.seconds() < minSeconds)
             problems.push_back(name + ": only " + std::to_string(d.seconds()) + " s long");
         // The engine reads lengths from the frame headers to end one-shot sounds on time.
@@ -194,9 +195,12 @@ TEST_F(SoundFiles, TheMusicIsALongCheerfulLoop) {
         EXPECT_GT(d.peak(s, s + second), 0.05f) << "silent second at " << s / second << " s";
 }
 
-// Every voice line is spoken again in each language of the chooser: there, decodable, heard, and
-// no longer than twice the English line (a drawn-out line would run into the next one).
-TEST_F(SoundFiles, EveryVoiceLineHasAVersionInEveryLanguagePack) {
+// Every voice line is spoken again in each language of the chooser, and every line of every pack
+// (English too) is levelled alike: one loudness within 1 LU, peaks under -1 dBFS, at most 0.15 s
+// of silence at the end, and a length between 0.3 and 2.5 times the English line's (a line far
+// shorter lost words; one far longer runs into the next line).
+TEST_F(SoundFiles, EveryVoiceLineIsLevelledAlikeInEveryLanguagePack) {
+    using namespace assetgen::audio;
     ASSERT_TRUE(backend_->isOpen());
     std::vector<std::string> codes;
     for (int id : multilang::kChooserLanguage)
@@ -204,8 +208,31 @@ TEST_F(SoundFiles, EveryVoiceLineHasAVersionInEveryLanguagePack) {
     ASSERT_EQ(codes.size(), 10u);
     std::vector<std::string> problems;
     size_t lines = 0;
+    double quietest = 0, loudest = -100;
+    auto levels = [&](const std::string& file, const Decoded& d) {
+        double lufs = integratedLoudness(d.samples, d.rate), peak = peakDb(d.samples);
+        double end = trailingSilence(d.samples, d.rate, kSilenceDb);
+        quietest = std::min(quietest, lufs), loudest = std::max(loudest, lufs);
+        char buf[160];
+        if (std::fabs(lufs - kVoiceLoudness) > kVoiceLoudnessTolerance) {
+            std::snprintf(buf, sizeof buf, ": %.1f LUFS, not %.0f", lufs, kVoiceLoudness);
+            problems.push_back(file + buf);
+        }
+        if (peak >= -1.0) {
+            std::snprintf(buf, sizeof buf, ": peaks at %.2f dBFS", peak);
+            problems.push_back(file + buf);
+        }
+        if (end > kVoiceMaxEndSilence) {
+            std::snprintf(buf, sizeof buf, ": %.2f s of silence at the end", end);
+            problems.push_back(file + buf);
+        }
+    };
     for (const std::string& name : listedSounds()) {
         if (!isVoiceLine(name)) continue;
+        Decoded english;
+        std::string why;
+        if (!decode(assetPath(name), english, why)) continue;  // the test above names it
+        levels(name, english);
         if (name == "pennyfield .mp3") {
             for (const auto& code : codes)
                 if (std::ifstream(assetPath("voices/" + code + "/" + name)))
@@ -213,9 +240,6 @@ TEST_F(SoundFiles, EveryVoiceLineHasAVersionInEveryLanguagePack) {
             continue;
         }
         ++lines;
-        Decoded english;
-        std::string why;
-        if (!decode(assetPath(name), english, why)) continue;  // the test above names it
         for (const auto& code : codes) {
             std::string pack = "voices/" + code + "/" + name;
             Decoded d;
@@ -223,19 +247,48 @@ TEST_F(SoundFiles, EveryVoiceLineHasAVersionInEveryLanguagePack) {
                 problems.push_back(pack + ": " + why);
                 continue;
             }
-            if (d.peak(0, d.samples.size()) < 0.1f) problems.push_back(pack + ": nearly silent");
-            if (d.seconds() < 0.4) problems.push_back(pack + ": only " + std::to_string(d.seconds()) + " s");
-            if (d.seconds() > 2 * english.seconds())
+            levels(pack, d);
+            double ratio = d.seconds() / english.seconds();
+            if (ratio < 0.3 || ratio > 2.5)
                 problems.push_back(pack + ": " + std::to_string(d.seconds()) + " s, English " +
                                    std::to_string(english.seconds()) + " s");
         }
     }
     EXPECT_GE(lines, 60u);
+    EXPECT_LE(loudest - quietest, 2 * kVoiceLoudnessTolerance);
     EXPECT_TRUE(problems.empty()) << problems.size() << " pack problems:\n" << [&] {
         std::string s;
         for (auto& p : problems) s += "  " + p + "\n";
         return s;
     }();
+}
+
+// The loudness meter the generator levels with agrees with ffmpeg's EBU R128 meter (Debian's
+// ffmpeg, an implementation of its own) on lines of different voices and lengths.
+TEST_F(SoundFiles, TheLoudnessMeterAgreesWithFfmpeg) {
+    ASSERT_TRUE(backend_->isOpen());
+    for (const char* name : {"VERY GOOD .mp3", "voices/ar/BETTER LUCK NEXT TIME .mp3", "voices/zh/AWESOME .mp3",
+                             "voices/ja/LET'S FEED THE HEN .mp3"}) {
+        SCOPED_TRACE(name);
+        Decoded d;
+        std::string why;
+        ASSERT_TRUE(decode(assetPath(name), d, why)) << why;
+        std::string log = std::string(PF_BINARY_DIR) + "/ebur128.txt";
+        std::string quoted = "'";
+        for (char c : assetPath(name)) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        std::string cmd = "ffmpeg -hide_banner -nostats -i " + quoted + "' -af ebur128 -f null - 2> '" + log + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << "ffmpeg is needed (./scripts/setup installs it)";
+        std::ifstream in(log);
+        double theirs = 0;
+        bool found = false;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("    I:") == 0 && line.find("LUFS") != std::string::npos) {
+                theirs = std::atof(line.c_str() + line.find(':') + 1);
+                found = true;
+            }
+        ASSERT_TRUE(found) << "no integrated loudness in ffmpeg's summary";
+        EXPECT_NEAR(assetgen::audio::integratedLoudness(d.samples, d.rate), theirs, 0.3);
+    }
 }
 
 }  // namespace

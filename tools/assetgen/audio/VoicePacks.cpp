@@ -1,231 +1,135 @@
 #include "audio/VoicePacks.h"
 
+#include <map>
+#include <sstream>
+
 namespace assetgen::voices {
 
-// Japanese is written in kana: the Japanese voice reads kana reliably, not every kanji.
+const PackLanguage kEnglish = {"en", "English", "en-us+f3", 140, 60};
+
+// Chinese is read from pinyin by the Mandarin voice that reads Latin letters as pinyin (the plain
+// Mandarin voice has no dictionary for the characters).
 const std::array<PackLanguage, kPackCount> kPackLanguages = {{
-    {"zh", "Chinese", "cmn+f3", 185, 62},
+    {"zh", "Chinese", "cmn-latn-pinyin+f3", 150, 62},
     {"fr", "French", "fr-fr+f3", 140, 62},
     {"de", "German", "de+f3", 135, 62},
     {"es", "Spanish", "es+f3", 140, 62},
     {"ru", "Russian", "ru+f3", 135, 62},
-    {"ko", "Korean", "ko+f3", 135, 62},
+    {"ko", "Korean", "ko+f3", 145, 62},
     {"ja", "Japanese", "ja+f3", 140, 62},
     {"nl", "Dutch", "nl+f3", 135, 62},
-    {"ar", "Arabic", "ar+f3", 130, 62},
-    {"hi", "Hindi", "hi+f3", 130, 62},
+    {"ar", "Arabic", "ar+f3", 145, 62},
+    {"hi", "Hindi", "hi+f3", 145, 62},
 }};
 
-const std::vector<TranslatedLine>& translatedLines() {
-    //                 zh, fr, de, es, ru, ko, ja, nl, ar, hi
-    static const std::vector<TranslatedLine> lines = {
-        {"A  AAA THAT'S WRONG .mp3",
-         {"哎呀，不对哦", "Oh oh, ce n'est pas ça", "Oh oh, das ist falsch", "Oh oh, eso no es", "Ой-ой, не то",
-          "아이쿠, 틀렸어요", "あらら、ちがうよ", "Oh oh, dat is fout", "أوه، هذا خطأ", "अरे, यह गलत है"}},
-        {"A AA TRY AGAIN.mp3",
-         {"啊，再试一次", "Ah, essaie encore", "Ach, versuch's nochmal", "Ay, inténtalo otra vez", "Ах, попробуй ещё",
-          "아, 다시 해 봐요", "あっ、もういちど", "Ah, probeer het nog eens", "آه، حاول مرة أخرى", "अरे, फिर से करो"}},
-        {"A AAW BE CAREFUL .mp3",
-         {"哎，小心点", "Oh, attention", "Oh, pass auf", "Ay, ten cuidado", "Ой, осторожно", "앗, 조심해요", "あっ、きをつけて",
-          "Oei, pas op", "آه، انتبه", "अरे, ध्यान से"}},
-        {"AHA IT MATCHES SO WELL .mp3",
-         {"哈，真配", "Aha, ça va très bien", "Aha, das passt super", "Ajá, queda muy bien", "Ага, очень подходит",
-          "아하, 정말 잘 어울려요", "わあ、ぴったりだね", "Aha, dat past heel goed", "آها، إنه مناسب جدا",
-          "अहा, यह बहुत अच्छा लग रहा है"}},
-        {"AHA YOU GOING GREAT .mp3",
-         {"哈，你做得真棒", "Aha, tu te débrouilles bien", "Aha, du machst das toll", "Ajá, lo haces genial",
-          "Ага, у тебя здорово получается", "아하, 아주 잘하고 있어요", "わあ、じょうずだね", "Aha, je doet het super",
-          "آها، أنت رائع", "अहा, तुम बहुत अच्छा कर रहे हो"}},
-        {"AW LOOK THE HORSE IS SO DIRTY.mp3",
-         {"哎呀，小马好脏呀", "Oh, regarde, le cheval est tout sale", "Oh, schau, das Pferd ist so schmutzig",
-          "Oh, mira, el caballo está muy sucio", "Ой, смотри, лошадка такая грязная", "어머, 말이 너무 더러워요",
-          "あら、おうまさんがどろんこだよ", "Oh kijk, het paard is zo vies", "أوه، انظر، الحصان متسخ جدا",
-          "अरे देखो, घोड़ा कितना गंदा है"}},
-        {"AW SO MANY TOMATOES .mp3",
-         {"哇，好多番茄", "Oh, que de tomates", "Oh, so viele Tomaten", "Oh, cuántos tomates", "Ой, сколько помидоров",
-          "와, 토마토가 정말 많아요", "わあ、トマトがいっぱい", "Oh, zoveel tomaten", "أوه، طماطم كثيرة",
-          "अरे, कितने सारे टमाटर"}},
-        {"AW THE HORSE IS LOVING THE SHOWER.mp3",
-         {"哇，小马喜欢洗澡", "Oh, le cheval adore la douche", "Oh, das Pferd liebt die Dusche",
-          "Oh, al caballo le encanta la ducha", "Ой, лошадке нравится душ", "와, 말이 샤워를 좋아해요",
-          "わあ、おうまさん、シャワーがだいすき", "Oh, het paard vindt de douche fijn", "أوه، الحصان يحب الاستحمام",
-          "अरे, घोड़े को नहाना पसंद है"}},
-        {"AWESOME .mp3",
-         {"太棒了", "Génial", "Super", "Genial", "Здорово", "멋져요", "すごい", "Geweldig", "رائع", "शानदार"}},
-        {"BEAUTIFUL.mp3",
-         {"真漂亮", "Très joli", "Wunderschön", "Precioso", "Красиво", "예뻐요", "きれい", "Prachtig", "جميل", "सुंदर"}},
-        {"BETTER LUCK NEXT TIME .mp3",
-         {"下次会更好", "Ce sera mieux la prochaine fois", "Nächstes Mal klappt's", "La próxima vez saldrá mejor",
-          "В следующий раз получится", "다음엔 더 잘할 거예요", "つぎはがんばろうね", "Volgende keer lukt het",
-          "في المرة القادمة أفضل", "अगली बार ज़रूर होगा"}},
-        {"DO IT CAREFULLY .mp3",
-         {"慢慢来，小心点", "Doucement, fais attention", "Schön vorsichtig", "Despacito, con cuidado", "Аккуратно, не спеши",
-          "천천히 조심해서 해요", "ゆっくり、ていねいにね", "Rustig aan, voorzichtig", "بهدوء وبعناية", "धीरे से, ध्यान से"}},
-        {"GENIUS .mp3",
-         {"真聪明", "Quel génie", "Du Genie", "Qué genio", "Умница", "천재예요", "てんさい", "Slimmerik", "عبقري",
-          "कमाल का दिमाग"}},
-        {"GOOD JOB .mp3",
-         {"做得好", "Bravo", "Gut gemacht", "Muy bien", "Молодец", "잘했어요", "よくできました", "Goed gedaan", "أحسنت",
-          "शाबाश"}},
-        {"GREAT STYLE .mp3",
-         {"好有型", "Quel style", "Toller Look", "Qué estilo", "Какой стиль", "멋쟁이예요", "おしゃれだね", "Wat een stijl",
-          "أناقة رائعة", "क्या स्टाइल है"}},
-        {"GREAT WORK .mp3",
-         {"干得好", "Super travail", "Prima gemacht", "Buen trabajo", "Отличная работа", "아주 잘했어요", "がんばったね",
-          "Knap gedaan", "عمل رائع", "बहुत बढ़िया काम"}},
-        {"Good Job.mp3",
-         {"做得好", "Bravo", "Gut gemacht", "Muy bien", "Молодец", "잘했어요", "よくできました", "Goed gedaan", "أحسنت",
-          "शाबाश"}},
-        {"HEY I AM READY O GO TO THE FARM NOW .mp3",
-         {"我准备好去农场啦", "Je suis prête, on va à la ferme", "Ich bin fertig, ab auf den Bauernhof",
-          "Ya estoy lista, vamos a la granja", "Я готова, идём на ферму", "준비 끝, 농장에 가요",
-          "じゅんびできた、のうじょうへいこう", "Ik ben klaar, naar de boerderij", "أنا جاهزة، هيا إلى المزرعة",
-          "मैं तैयार हूँ, चलो खेत पर"}},
-        {"HEY I LIKE THIS 1 .mp3",
-         {"我喜欢这个", "J'aime bien celui-là", "Das gefällt mir", "Me gusta este", "Мне нравится это", "이거 좋아요",
-          "これ、すき", "Deze vind ik leuk", "أحب هذا", "मुझे यह पसंद है"}},
-        {"HEY IT FITS ME SO WELL .mp3",
-         {"好合身呀", "Ça me va trop bien", "Das passt mir prima", "Me queda muy bien", "Мне так идёт",
-          "나한테 딱 맞아요", "ぴったりだよ", "Dat past me precies", "إنه مناسب لي تماما", "यह मुझ पर बहुत अच्छा लगता है"}},
-        {"HEY THAT'S AWESOME .mp3",
-         {"哇，太棒了", "Oh, c'est génial", "Hey, das ist super", "Oye, qué genial", "Ух ты, здорово", "와, 멋져요",
-          "わあ、すごいね", "Hé, dat is geweldig", "واو، هذا رائع", "अरे वाह, शानदार"}},
-        {"HEY THAY GROWING SO WELL .mp3",
-         {"它们长得真好", "Oh, elles poussent bien", "Die wachsen aber gut", "Mira cómo crecen", "Как хорошо растут",
-          "쑥쑥 잘 자라요", "すくすくそだってるね", "Ze groeien zo goed", "إنها تنمو جيدا", "वाह, ये अच्छे से बढ़ रहे हैं"}},
-        {"HEY YOU NEED TO HARVEST THE CROPS .mp3",
-         {"来收麦子吧", "Il faut couper le blé", "Komm, wir ernten das Korn", "Hay que cosechar el trigo",
-          "Давай соберём урожай", "곡식을 거둬야 해요", "むぎをかろうね", "We moeten het koren oogsten",
-          "يجب أن نحصد القمح", "चलो फ़सल काटें"}},
-        {"HMM THAT'S WONDERFUL .mp3",
-         {"嗯，真好", "Mmm, c'est merveilleux", "Hm, wunderbar", "Mmm, maravilloso", "Ммм, чудесно", "음, 정말 좋아요",
-          "うーん、すてき", "Hmm, heerlijk", "ممم، رائع", "हम्म, बहुत बढ़िया"}},
-        {"I AM LOVING IT .mp3",
-         {"我好喜欢", "J'adore", "Das liebe ich", "Me encanta", "Мне очень нравится", "너무 좋아요", "だいすき",
-          "Ik vind het heerlijk", "أحبه كثيرا", "मुझे बहुत पसंद है"}},
-        {"I LOVE THAT COLOR .mp3",
-         {"我喜欢这个颜色", "J'adore cette couleur", "Die Farbe mag ich", "Me encanta ese color", "Люблю этот цвет",
-          "이 색깔 좋아요", "このいろ、すき", "Die kleur is mooi", "أحب هذا اللون", "मुझे यह रंग पसंद है"}},
-        {"IT'S SO LOVELY .mp3",
-         {"好可爱呀", "C'est si mignon", "Wie hübsch", "Qué bonito", "Какая прелесть", "정말 사랑스러워요", "かわいいね",
-          "Wat lief", "جميل جدا", "कितना प्यारा"}},
-        {"KEEP IT UP .mp3",
-         {"继续加油", "Continue comme ça", "Weiter so", "Sigue así", "Так держать", "계속 해요", "そのちょうし",
-          "Ga zo door", "استمر", "ऐसे ही करते रहो"}},
-        {"LET'S CLEAN THE HORSE .mp3",
-         {"我们来给小马洗澡", "On lave le cheval", "Wir waschen das Pferd", "Vamos a lavar el caballo",
-          "Давай помоем лошадку", "말을 씻겨 줘요", "おうまさんをあらおう", "We wassen het paard", "هيا ننظف الحصان",
-          "चलो घोड़े को साफ़ करें"}},
-        {"LET'S CUT THE WOOL FROM ANOTHER SHEEP .mp3",
-         {"再给一只小羊剪毛", "On tond un autre mouton", "Jetzt das nächste Schaf scheren", "Ahora otra oveja",
-          "Пострижём ещё овечку", "다른 양털도 깎아요", "つぎのひつじさんもかろう", "Nog een schaap scheren",
-          "هيا نقص صوف خروف آخر", "चलो दूसरी भेड़ की ऊन काटें"}},
-        {"LET'S FEED THE HEN .mp3",
-         {"我们来喂母鸡", "On donne à manger à la poule", "Wir füttern das Huhn", "Vamos a dar de comer a la gallina",
-          "Покормим курочку", "닭에게 모이를 줘요", "にわとりさんにごはんをあげよう", "We geven de kip eten",
-          "هيا نطعم الدجاجة", "चलो मुर्गी को खाना खिलाएँ"}},
-        {"LET'S PLAY A MEMORY GAME.mp3",
-         {"我们来玩记忆游戏", "On joue au jeu de mémoire", "Wir spielen Memory", "Juguemos a las parejas",
-          "Поиграем в память", "기억력 놀이 해요", "しんけいすいじゃくしよう", "We spelen memory", "هيا نلعب لعبة الذاكرة",
-          "चलो याद वाला खेल खेलें"}},
-        {"LET'S PUT THE SAPLINGS PROPERLY .mp3",
-         {"把小苗种好", "On plante les petites pousses", "Wir setzen die Pflänzchen ein", "Vamos a plantar las plantitas",
-          "Посадим росточки", "새싹을 잘 심어요", "なえをうえようね", "We planten de plantjes", "هيا نزرع الشتلات",
-          "चलो पौधे ठीक से लगाएँ"}},
-        {"LEVEL COMPLETED .mp3",
-         {"过关啦", "Niveau réussi", "Runde geschafft", "Nivel superado", "Уровень пройден", "단계 성공", "クリア",
-          "Level gehaald", "انتهت المرحلة", "स्तर पूरा"}},
-        {"LOOK THE HORSE LOOKS BEAUTIFUL.mp3",
-         {"看，小马真漂亮", "Regarde, le cheval est tout beau", "Schau, das Pferd ist wunderschön",
-          "Mira, qué guapo está el caballo", "Смотри, лошадка красавица", "봐요, 말이 정말 예뻐요",
-          "みて、おうまさんきれい", "Kijk, het paard is prachtig", "انظر، الحصان جميل", "देखो, घोड़ा कितना सुंदर है"}},
-        {"LOVELY .mp3",
-         {"真可爱", "Adorable", "Hübsch", "Precioso", "Прелестно", "사랑스러워요", "かわいい", "Schattig", "لطيف",
-          "प्यारा"}},
-        {"NO THAT'S INCORRECT .mp3",
-         {"不对哦", "Non, ce n'est pas ça", "Nein, das stimmt nicht", "No, eso no es", "Нет, не так", "아니, 틀렸어요",
-          "ううん、ちがうよ", "Nee, dat klopt niet", "لا، هذا غير صحيح", "नहीं, यह सही नहीं है"}},
-        {"SO SMART .mp3",
-         {"真聪明", "Trop malin", "So schlau", "Qué lista", "Какая умница", "정말 똑똑해요", "かしこいね", "Zo slim",
-          "ذكي جدا", "कितने होशियार"}},
-        {"SUPERB.mp3",
-         {"太厉害了", "Superbe", "Klasse", "Estupendo", "Великолепно", "최고예요", "すばらしい", "Super", "ممتاز",
-          "बेहतरीन"}},
-        {"THAT'S GREAT .mp3",
-         {"真好", "C'est super", "Toll", "Qué bien", "Отлично", "좋아요", "いいね", "Top", "هذا رائع", "बहुत अच्छे"}},
-        {"THAT'S PERFECT .mp3",
-         {"太完美了", "C'est parfait", "Perfekt", "Perfecto", "Идеально", "완벽해요", "かんぺき", "Perfect", "هذا ممتاز",
-          "एकदम सही"}},
-        {"THAT'S PRETTY.mp3",
-         {"真好看", "C'est joli", "Das ist schön", "Qué bonito", "Красиво", "예뻐요", "きれいだね", "Wat mooi",
-          "هذا جميل", "यह सुंदर है"}},
-        {"TIME TO DRESS UP NOW.mp3",
-         {"该换衣服啦", "On s'habille", "Jetzt ziehen wir uns an", "Hora de vestirse", "Пора наряжаться",
-          "이제 옷을 입어요", "おきがえしよう", "Tijd om je aan te kleden", "وقت ارتداء الملابس", "चलो कपड़े पहनें"}},
-        {"TIME TO GROW SOME TOMATOES.mp3",
-         {"来种番茄吧", "On fait pousser des tomates", "Wir pflanzen Tomaten", "Vamos a plantar tomates",
-          "Вырастим помидоры", "토마토를 키워요", "トマトをそだてよう", "We kweken tomaten", "هيا نزرع الطماطم",
-          "चलो टमाटर उगाएँ"}},
-        {"TIME TO HARVEST THE CROPS.mp3",
-         {"该收麦子啦", "On récolte le blé", "Zeit für die Ernte", "Hora de cosechar", "Пора собирать урожай",
-          "곡식을 거둘 시간이에요", "しゅうかくのじかんだよ", "Tijd om te oogsten", "وقت الحصاد", "फ़सल काटने का समय"}},
-        {"TIME TO PLUCK THE TOMATOES .mp3",
-         {"该摘番茄啦", "On cueille les tomates", "Jetzt pflücken wir Tomaten", "Hora de coger los tomates",
-          "Пора собирать помидоры", "토마토를 따요", "トマトをとろう", "Tijd om tomaten te plukken", "هيا نقطف الطماطم",
-          "चलो टमाटर तोड़ें"}},
-        {"TIME TO WATER THE SAPLINGS .mp3",
-         {"给小苗浇水吧", "On arrose les pousses", "Jetzt gießen wir die Pflänzchen", "Hora de regar las plantitas",
-          "Польём росточки", "새싹에 물을 줘요", "なえにおみずをあげよう", "Tijd om de plantjes water te geven",
-          "هيا نسقي الشتلات", "चलो पौधों को पानी दें"}},
-        {"TRY AGAIN .mp3",
-         {"再试一次", "Essaie encore", "Versuch's nochmal", "Otra vez", "Попробуй ещё", "다시 해 봐요", "もういちど",
-          "Probeer nog eens", "حاول مرة أخرى", "फिर से करो"}},
-        {"VERY GOOD .mp3",
-         {"非常好", "Très bien", "Sehr gut", "Muy bien", "Очень хорошо", "아주 좋아요", "とてもいいね", "Heel goed",
-          "جيد جدا", "बहुत अच्छा"}},
-        {"WELL DONE.mp3",
-         {"真棒", "Bien joué", "Gut gemacht", "Bien hecho", "Молодец", "잘했어요", "よくできたね", "Goed zo", "أحسنت",
-          "बहुत खूब"}},
-        {"WONDERFUL .mp3",
-         {"好极了", "Merveilleux", "Wunderbar", "Maravilloso", "Чудесно", "훌륭해요", "すてき", "Heerlijk", "رائع",
-          "अद्भुत"}},
-        {"WOW ALL THE CROPS ARE HARVESTED .mp3",
-         {"哇，麦子都收完啦", "Bravo, tout le blé est coupé", "Toll, alles ist geerntet", "Bien, ya está todo cosechado",
-          "Ура, весь урожай собран", "와, 곡식을 다 거뒀어요", "わあ、ぜんぶかれたね", "Wauw, alles is geoogst",
-          "رائع، حصدنا كل القمح", "वाह, सारी फ़सल कट गई"}},
-        {"WOW THAT'S PERFECT .mp3",
-         {"哇，太完美了", "Oh, c'est parfait", "Wow, perfekt", "Guau, perfecto", "Ух ты, идеально", "와, 완벽해요",
-          "わあ、かんぺき", "Wauw, perfect", "واو، ممتاز", "वाह, एकदम सही"}},
-        {"YOU ARE CLEVER .mp3",
-         {"你真聪明", "Tu es maligne", "Du bist klug", "Eres muy lista", "Ты умница", "똑똑해요", "かしこいね",
-          "Jij bent slim", "أنت ذكي", "तुम होशियार हो"}},
-        {"YOU ARE WRONG Y DEAR .mp3",
-         {"不对哦，宝贝", "Non, ma puce", "Nein, mein Schatz", "No, cariño", "Нет, милая", "아니야, 얘야",
-          "ちがうよ、かわいいこ", "Nee, lieverd", "لا يا حبيبي", "नहीं, प्यारे"}},
-        {"YOU COLLECTED SO MANY FRESH TOMATOES .mp3",
-         {"你摘了好多新鲜番茄", "Que de bonnes tomates", "So viele frische Tomaten", "Cuántos tomates frescos",
-          "Сколько свежих помидоров", "신선한 토마토를 많이 땄어요", "トマトがいっぱいとれたね", "Zoveel verse tomaten",
-          "جمعت طماطم كثيرة", "कितने ताज़े टमाटर तोड़े"}},
-        {"YOU GOING GOOD .mp3",
-         {"你做得很好", "Tu te débrouilles bien", "Das machst du gut", "Lo haces bien", "Хорошо получается",
-          "잘하고 있어요", "いいちょうし", "Je doet het goed", "أنت تتقدم جيدا", "तुम अच्छा कर रहे हो"}},
-        {"YOU GOING WONDERFUL .mp3",
-         {"你做得太好了", "Tu te débrouilles très bien", "Das machst du wunderbar", "Lo haces de maravilla",
-          "Чудесно получается", "정말 잘하고 있어요", "とってもじょうず", "Je doet het geweldig", "أنت رائع",
-          "तुम कमाल कर रहे हो"}},
-        {"YOU NEED TO MOVE THE TRACTOR TO COLLECT THE THINGS.mp3",
-         {"开动拖拉机去捡东西", "Bouge le tracteur pour tout ramasser", "Lenk den Traktor und sammle alles ein",
-          "Mueve el tractor para recogerlo todo", "Веди трактор и собирай всё", "트랙터를 움직여서 모아요",
-          "トラクターをうごかしてあつめよう", "Stuur de tractor en verzamel alles", "حرك الجرار لتجمع الأشياء",
-          "ट्रैक्टर चलाकर सब इकट्ठा करो"}},
-        {"YOU NEED TO TAKE OUT THE WOOL .mp3",
-         {"把羊毛剪下来", "Il faut enlever la laine", "Scher die Wolle ab", "Hay que quitar la lana", "Состриги шерсть",
-          "양털을 깎아요", "けをかろうね", "Haal de wol eraf", "يجب أن نقص الصوف", "ऊन उतारनी है"}},
-        {"YOU PLAYED VERY WELL .mp3",
-         {"你玩得真好", "Tu as très bien joué", "Du hast toll gespielt", "Has jugado muy bien", "Ты отлично сыграла",
-          "정말 잘했어요", "じょうずにできたね", "Je hebt heel goed gespeeld", "لعبت جيدا جدا", "तुमने बहुत अच्छा खेला"}},
-    };
-    return lines;
+std::string tablePath(const PackLanguage& lang) { return std::string(kTableFolder) + lang.code + ".tsv"; }
+
+namespace {
+
+std::vector<std::string> splitTabs(const std::string& line) {
+    std::vector<std::string> cols;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        cols.push_back(line.substr(start, tab - start));
+    cols.push_back(line.substr(start));
+    return cols;
+}
+
+std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(" \r"), b = s.find_last_not_of(" \r");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+// The rows of one table; English tables have two columns (file, English), the others three or
+// four (file, English, the language, what the voice reads).
+std::vector<SpokenLine> readTable(const std::string& path, const std::string& text, bool english,
+                                  std::vector<Narration::Fault>& faults) {
+    std::vector<SpokenLine> rows;
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (trimmed(line).empty() || line[0] == '#') continue;
+        std::string where = path + ":" + std::to_string(number);
+        std::vector<std::string> cols = splitTabs(line);
+        size_t need = english ? 2 : 3;
+        if (cols.size() < need || cols.size() > need + (english ? 0 : 1)) {
+            faults.push_back({cols.size() > 1 ? cols[0] : "", where + ": expected " + std::to_string(need) +
+                                                                  (english ? "" : " or 4") + " columns separated by tabs, found " +
+                                                                  std::to_string(cols.size())});
+            continue;
+        }
+        SpokenLine row{cols[0], trimmed(cols[1]), trimmed(english ? cols[1] : cols[2]), "", where};
+        row.spoken = cols.size() > 3 && !trimmed(cols[3]).empty() ? trimmed(cols[3]) : row.text;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace
+
+Narration readNarration(const std::function<std::string(const std::string&)>& readText) {
+    Narration n;
+    std::string enPath = tablePath(kEnglish);
+    std::string enText = readText(enPath);
+    auto& enFaults = n.faults[kPackCount];
+    if (enText.empty()) enFaults.push_back({"", enPath + ": the English table is missing or empty"});
+    std::map<std::string, const SpokenLine*> byFile;
+    for (SpokenLine& row : readTable(enPath, enText, true, enFaults)) {
+        if (row.text.empty()) {
+            enFaults.push_back({row.file, row.where + ": \"" + row.file + "\" has no English words"});
+            continue;
+        }
+        n.english.push_back(std::move(row));
+    }
+    for (const SpokenLine& row : n.english)
+        if (!byFile.emplace(row.file, &row).second)
+            enFaults.push_back({row.file, row.where + ": \"" + row.file + "\" is listed twice"});
+
+    for (size_t i = 0; i < kPackCount; ++i) {
+        const PackLanguage& lang = kPackLanguages[i];
+        std::string path = tablePath(lang);
+        auto& faults = n.faults[i];
+        std::map<std::string, SpokenLine> rows;
+        for (SpokenLine& row : readTable(path, readText(path), false, faults)) {
+            auto en = byFile.find(row.file);
+            if (en == byFile.end() || row.file == kTitleVoice) {
+                faults.push_back({row.file, row.where + ": \"" + row.file + "\" is not a line of " + enPath});
+            } else if (row.english != en->second->english) {
+                faults.push_back({row.file, row.where + ": the English column says \"" + row.english + "\" but " +
+                                                en->second->where + " says \"" + en->second->english +
+                                                "\": check the translation and copy the English line"});
+            } else if (!row.text.empty() && !rows.emplace(row.file, row).second) {
+                faults.push_back({row.file, row.where + ": \"" + row.file + "\" is listed twice"});
+            }
+        }
+        for (const SpokenLine& en : n.english) {
+            if (en.file == kTitleVoice) continue;
+            auto it = rows.find(en.file);
+            bool faulty = false;
+            for (auto& f : faults) faulty |= f.file == en.file;
+            if (it != rows.end()) n.packs[i].push_back(it->second);
+            else if (!faulty)
+                n.fallbacks.push_back(path + ": no " + lang.name + " line for \"" + en.file + "\" (" + en.english +
+                                      "); it plays in English");
+        }
+    }
+    return n;
+}
+
+std::string voiceInput(const PackLanguage& lang, const std::string& spoken) {
+    if (std::string(lang.code) != "ar") return spoken;
+    // In UTF-8 the marks U+064B..U+0650 are D9 8B..D9 90 and the shadda U+0651 is D9 91.
+    std::string s = spoken;
+    for (size_t i = 0; i + 3 < s.size(); ++i) {
+        auto c = [&](size_t k) { return (unsigned char)s[k]; };
+        if (c(i) == 0xD9 && c(i + 1) >= 0x8B && c(i + 1) <= 0x90 && c(i + 2) == 0xD9 && c(i + 3) == 0x91) {
+            std::swap(s[i + 1], s[i + 3]);
+            i += 3;
+        }
+    }
+    return s;
 }
 
 }  // namespace assetgen::voices

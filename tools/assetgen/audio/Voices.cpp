@@ -1,133 +1,124 @@
-// The spoken lines: each file says its own name (without ".mp3", trimmed, lower case so that
-// capitals are not spelled out), spoken by espeak-ng in a bright, friendly voice.
+// The spoken lines: the English words of lines/en.tsv and each pack's table (VoicePacks.h), spoken
+// by espeak-ng in a bright, friendly voice, trimmed and brought to one loudness (Loudness.h).
+// A line the voice cannot read as words (SpeechCheck.h) fails the build with its table and line.
 #include <algorithm>
-#include <cctype>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Recipe.h"
+#include "audio/Loudness.h"
 #include "audio/SoundTools.h"
+#include "audio/SpeechCheck.h"
 #include "audio/VoicePacks.h"
 
 namespace {
 
-// The exact file names the game plays; spaces inside the names matter.
-const char* const kVoiceLines[] = {
-    "A  AAA THAT'S WRONG .mp3",
-    "A AA TRY AGAIN.mp3",
-    "A AAW BE CAREFUL .mp3",
-    "AHA IT MATCHES SO WELL .mp3",
-    "AHA YOU GOING GREAT .mp3",
-    "AW LOOK THE HORSE IS SO DIRTY.mp3",
-    "AW SO MANY TOMATOES .mp3",
-    "AW THE HORSE IS LOVING THE SHOWER.mp3",
-    "AWESOME .mp3",
-    "BEAUTIFUL.mp3",
-    "BETTER LUCK NEXT TIME .mp3",
-    "DO IT CAREFULLY .mp3",
-    "GENIUS .mp3",
-    "GOOD JOB .mp3",
-    "GREAT STYLE .mp3",
-    "GREAT WORK .mp3",
-    "Good Job.mp3",
-    "HEY I AM READY O GO TO THE FARM NOW .mp3",
-    "HEY I LIKE THIS 1 .mp3",
-    "HEY IT FITS ME SO WELL .mp3",
-    "HEY THAT'S AWESOME .mp3",
-    "HEY THAY GROWING SO WELL .mp3",
-    "HEY YOU NEED TO HARVEST THE CROPS .mp3",
-    "HMM THAT'S WONDERFUL .mp3",
-    "I AM LOVING IT .mp3",
-    "I LOVE THAT COLOR .mp3",
-    "IT'S SO LOVELY .mp3",
-    "KEEP IT UP .mp3",
-    "LET'S CLEAN THE HORSE .mp3",
-    "LET'S CUT THE WOOL FROM ANOTHER SHEEP .mp3",
-    "LET'S FEED THE HEN .mp3",
-    "LET'S PLAY A MEMORY GAME.mp3",
-    "LET'S PUT THE SAPLINGS PROPERLY .mp3",
-    "LEVEL COMPLETED .mp3",
-    "LOOK THE HORSE LOOKS BEAUTIFUL.mp3",
-    "LOVELY .mp3",
-    "NO THAT'S INCORRECT .mp3",
-    "SO SMART .mp3",
-    "SUPERB.mp3",
-    "THAT'S GREAT .mp3",
-    "THAT'S PERFECT .mp3",
-    "THAT'S PRETTY.mp3",
-    "TIME TO DRESS UP NOW.mp3",
-    "TIME TO GROW SOME TOMATOES.mp3",
-    "TIME TO HARVEST THE CROPS.mp3",
-    "TIME TO PLUCK THE TOMATOES .mp3",
-    "TIME TO WATER THE SAPLINGS .mp3",
-    "TRY AGAIN .mp3",
-    "VERY GOOD .mp3",
-    "WELL DONE.mp3",
-    "WONDERFUL .mp3",
-    "WOW ALL THE CROPS ARE HARVESTED .mp3",
-    "WOW THAT'S PERFECT .mp3",
-    "YOU ARE CLEVER .mp3",
-    "YOU ARE WRONG Y DEAR .mp3",
-    "YOU COLLECTED SO MANY FRESH TOMATOES .mp3",
-    "YOU GOING GOOD .mp3",
-    "YOU GOING WONDERFUL .mp3",
-    "YOU NEED TO MOVE THE TRACTOR TO COLLECT THE THINGS.mp3",
-    "YOU NEED TO TAKE OUT THE WOOL .mp3",
-    "YOU PLAYED VERY WELL .mp3",
-    "pennyfield .mp3",
-};
+using assetgen::voices::PackLanguage;
+using assetgen::voices::SpokenLine;
 
-const char* const kVoice = "en-us+f3";
-const char* const kWordsPerMinute = "140";
-const char* const kPitch = "60";
-
-// "HEY I LIKE THIS 1 .mp3" -> "hey i like this 1"
-std::string spokenText(const std::string& file) {
-    std::string stem = file.substr(0, file.size() - 4);
-    std::string text;
-    for (char c : stem) {
-        if (c == ' ' && (text.empty() || text.back() == ' ')) continue;
-        text += char(std::tolower((unsigned char)c));
-    }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+bool readFloats(const std::string& path, std::vector<float>& out) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    out.resize(bytes.size() / sizeof(float));
+    if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
+    return in.good() || in.eof();
 }
 
-bool speak(const std::string& text, const std::string& out, const std::string& voice = kVoice,
-           const std::string& wordsPerMinute = kWordsPerMinute, const std::string& pitch = kPitch) {
+// A 16-bit mono PCM wave, rounded to the nearest step (no dither: the same samples give the same
+// bytes).
+bool writeWave(const std::string& path, const std::vector<float>& s, int rate) {
+    std::string data;
+    data.reserve(s.size() * 2);
+    for (float v : s) {
+        long q = std::lround(double(std::clamp(v, -1.0f, 1.0f)) * 32767.0);
+        data += char(q & 0xFF);
+        data += char((q >> 8) & 0xFF);
+    }
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    std::string wav = "RIFF" + u32(uint32_t(36 + data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+                      u32(uint32_t(rate)) + u32(uint32_t(rate * 2)) + u16(2) + u16(16) + "data" +
+                      u32(uint32_t(data.size())) + data;
+    std::ofstream out(path, std::ios::binary);
+    out << wav;
+    return bool(out);
+}
+
+struct Speech {
+    std::string file, where, voice, text;
+    int wordsPerMinute, pitch;
+};
+
+bool speak(const Speech& line, const std::string& out) {
     using namespace assetgen::audio;
     Scratch scratch(out);
-    if (!assetgen::runProgram({"espeak-ng", "-v", voice, "-s", wordsPerMinute, "-p", pitch, "-w", scratch.wav(0), text})) {
-        std::fprintf(stderr, "assetgen: espeak-ng could not say \"%s\"\n", text.c_str());
+    std::vector<std::string> faults = assetgen::voices::readingFaults(
+        line.voice, line.text,
+        {"-s", std::to_string(line.wordsPerMinute), "-p", std::to_string(line.pitch), "-w", scratch.wav(0)});
+    if (!faults.empty()) {
+        for (auto& f : faults)
+            std::fprintf(stderr, "assetgen: %s: \"%s\": espeak-ng (%s) cannot read \"%s\": %s\n", line.where.c_str(),
+                         line.file.c_str(), line.voice.c_str(), line.text.c_str(), f.c_str());
         return false;
     }
-    // A little air before and after the line, and every line at the same loudness.
-    if (!sox(words("#0 >out norm -1 pad 0.03 0.12"), scratch, scratch.wav(1))) return false;
-    return encodeMp3(scratch.wav(1), out, 64);
+    // -R: the resampler's dither repeats, so the same recipe gives the same bytes.
+    if (!assetgen::runProgram({"sox", "-V1", "-R", scratch.wav(0), "-r", std::to_string(kSampleRate), "-c", "1", "-t",
+                               "raw", "-e", "floating-point", "-b", "32", scratch.wav(1)})) {
+        std::fprintf(stderr, "assetgen: sox could not resample %s\n", scratch.wav(0).c_str());
+        return false;
+    }
+    std::vector<float> samples;
+    if (!readFloats(scratch.wav(1), samples) || integratedLoudness(samples, kSampleRate) < -60.0) {
+        std::fprintf(stderr, "assetgen: %s: espeak-ng said nothing for \"%s\"\n", line.where.c_str(), line.text.c_str());
+        return false;
+    }
+    levelVoice(samples, kSampleRate);
+    if (!writeWave(scratch.wav(2), samples, kSampleRate)) return false;
+    return encodeMp3(scratch.wav(2), out, 64);
+}
+
+void addLine(std::vector<assetgen::Recipe>& out, const std::string& target, const SpokenLine& line,
+             const PackLanguage& lang) {
+    Speech s{line.file, line.where, lang.voice, assetgen::voices::voiceInput(lang, line.spoken), lang.wordsPerMinute,
+             lang.pitch};
+    out.push_back({target,
+                   "voice " + s.voice + " " + std::to_string(s.wordsPerMinute) + " " + std::to_string(s.pitch) + " " + s.text,
+                   [s](const std::string& path) { return speak(s, path); }});
 }
 
 void voiceRecipes(std::vector<assetgen::Recipe>& out) {
-    const size_t first = out.size();
-    for (const char* file : kVoiceLines) {
-        std::string text = spokenText(file);
-        out.push_back({file, std::string("voice ") + kVoice + " " + kWordsPerMinute + " " + kPitch + " " + text,
-                       [text](const std::string& path) { return speak(text, path); }});
-    }
-    // The packs: "voices/<code>/<the same file name>", one per chooser language.
     using namespace assetgen::voices;
-    for (const TranslatedLine& line : translatedLines()) {
-        for (size_t i = 0; i < kPackCount; ++i) {
-            const PackLanguage& lang = kPackLanguages[i];
-            std::string text = line.text[i];
-            std::string wpm = std::to_string(lang.wordsPerMinute), pitch = std::to_string(lang.pitch);
-            std::string voice = lang.voice;
-            out.push_back({std::string("voices/") + lang.code + "/" + line.file,
-                           "voice " + voice + " " + wpm + " " + pitch + " " + text,
-                           [=](const std::string& path) { return speak(text, path, voice, wpm, pitch); }});
+    const size_t first = out.size();
+    Narration n = readNarration([](const std::string& rel) { return assetgen::sourceText(rel); });
+    for (const std::string& note : n.fallbacks) std::fprintf(stderr, "assetgen: %s\n", note.c_str());
+    // A faulty row makes a recipe that fails with the fault, so the build stops and names it.
+    for (size_t i = 0; i <= kPackCount; ++i) {
+        std::string folder = i < kPackCount ? std::string("voices/") + kPackLanguages[i].code + "/" : "";
+        std::map<std::string, std::string> byTarget;
+        for (const auto& f : n.faults[i]) {
+            std::string target = folder + (f.file.empty() ? "(" + tablePath(i < kPackCount ? kPackLanguages[i] : kEnglish) + ")" : f.file);
+            byTarget[target] += "assetgen: " + f.message + "\n";
         }
+        for (auto& [target, message] : byTarget)
+            out.push_back({target, message, [message = message](const std::string&) {
+                               std::fputs(message.c_str(), stderr);
+                               return false;
+                           }});
     }
+    for (const SpokenLine& line : n.english) addLine(out, line.file, line, kEnglish);
+    // The packs: "voices/<code>/<the same file name>", one per chooser language.
+    for (size_t i = 0; i < kPackCount; ++i)
+        for (const SpokenLine& line : n.packs[i])
+            addLine(out, std::string("voices/") + kPackLanguages[i].code + "/" + line.file, line, kPackLanguages[i]);
     assetgen::audio::dependOnSoundTools(out, first);
+    assetgen::dependOn(out, first,
+                       {"tools/assetgen/audio/Loudness.cpp", "tools/assetgen/audio/SpeechCheck.cpp",
+                        "tools/assetgen/audio/VoicePacks.cpp"});
 }
 
 }  // namespace
