@@ -4,16 +4,30 @@
 #include <cstdio>
 #include <vector>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace engine {
 namespace {
 LogSink g_sink;
 bool g_stderr = true;
 size_t g_count = 0;
+
+// Where the lines go on this platform: Android's log (logcat, tag "pennyfield"), where a device's
+// standard error is lost; standard error elsewhere.
+void writeLine(const std::string& text) {
+#ifdef __ANDROID__
+    __android_log_write(ANDROID_LOG_INFO, "pennyfield", text.c_str());
+#else
+    std::fprintf(stderr, "[pennyfield] %s\n", text.c_str());
+#endif
+}
 }  // namespace
 
 void logLine(const std::string& text) {
     ++g_count;
-    if (g_stderr) std::fprintf(stderr, "[pennyfield] %s\n", text.c_str());
+    if (g_stderr) writeLine(text);
     if (g_sink) g_sink(text);
 }
 
