@@ -28,7 +28,8 @@ for hidden in sdl2 SDL2_mixer SDL2_image SDL2_ttf egl; do
   if pkg-config --exists "$hidden"; then echo "could not hide $hidden from pkg-config"; exit 1; fi
 done
 
-cmake -S "$src" -B "$out/build" -G Ninja -DPENNYFIELD_LIBRARY_ONLY=ON -DCMAKE_BUILD_TYPE=Release >"$out/configure.log" 2>&1 ||
+# Unoptimised: what is compiled and linked matters here, not its speed.
+cmake -S "$src" -B "$out/build" -G Ninja -DPENNYFIELD_LIBRARY_ONLY=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0 >"$out/configure.log" 2>&1 ||
   { cat "$out/configure.log"; echo "the library alone does not configure without SDL and EGL"; exit 1; }
 targets=$(cmake --build "$out/build" --target help | awk -F: '/:/ {print $1}')
 for unwanted in pennyfield sdl_devices desktop assetgen assets tourplan engine_tests pennyfield-bench; do
