@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <optional>
+
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 
@@ -34,8 +37,12 @@ std::vector<int16_t> toMixFormat(const int16_t* in, size_t frames, int channels,
 }
 
 std::shared_ptr<const PcmSound> decodeWav(const std::string& path, std::string* why) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<std::string> bytes = readWholeFile(path);
+    if (!bytes) {
+        if (why) *why = "cannot open the file";
+        return nullptr;
+    }
+    std::vector<unsigned char> d(bytes->begin(), bytes->end());
     auto fail = [&](const char* w) -> std::shared_ptr<const PcmSound> {
         if (why) *why = w;
         return nullptr;
@@ -69,7 +76,37 @@ std::shared_ptr<const PcmSound> decodeWav(const std::string& path, std::string* 
     return fail("no sound data in the file");
 }
 
+// An MP3's bytes as mpg123 reads them (read and seek like a file descriptor).
+struct Mp3Bytes {
+    std::string bytes;
+    off_t at = 0;
+};
+
+mpg123_ssize_t readMp3Bytes(void* handle, void* out, size_t n) {
+    auto* m = static_cast<Mp3Bytes*>(handle);
+    size_t left = m->bytes.size() - size_t(m->at);
+    n = std::min(n, left);
+    std::memcpy(out, m->bytes.data() + m->at, n);
+    m->at += off_t(n);
+    return mpg123_ssize_t(n);
+}
+
+off_t seekMp3Bytes(void* handle, off_t offset, int whence) {
+    auto* m = static_cast<Mp3Bytes*>(handle);
+    off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->at : off_t(m->bytes.size());
+    off_t to = base + offset;
+    if (to < 0 || to > off_t(m->bytes.size())) return -1;
+    return m->at = to;
+}
+
 std::shared_ptr<const PcmSound> decodeMp3(const std::string& path, std::string* why) {
+    Mp3Bytes source;
+    if (auto bytes = readWholeFile(path)) {
+        source.bytes = std::move(*bytes);
+    } else {
+        if (why) *why = "cannot open the file";
+        return nullptr;
+    }
     int err = MPG123_OK;
     mpg123_handle* mh = mpg123_new(nullptr, &err);
     if (!mh) {
@@ -80,7 +117,8 @@ std::shared_ptr<const PcmSound> decodeMp3(const std::string& path, std::string* 
     long rate = 0;
     int channels = 0, encoding = 0;
     mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-    if (mpg123_open(mh, path.c_str()) == MPG123_OK && mpg123_getformat(mh, &rate, &channels, &encoding) == MPG123_OK) {
+    if (mpg123_replace_reader_handle(mh, readMp3Bytes, seekMp3Bytes, nullptr) == MPG123_OK &&
+        mpg123_open_handle(mh, &source) == MPG123_OK && mpg123_getformat(mh, &rate, &channels, &encoding) == MPG123_OK) {
         mpg123_format_none(mh);
         mpg123_format(mh, rate, channels, MPG123_ENC_SIGNED_16);
         std::vector<int16_t> pcm;

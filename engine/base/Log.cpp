@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <vector>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace engine {
 namespace {
 LogSink g_sink;
@@ -11,9 +15,19 @@ bool g_stderr = true;
 bool g_detailStderr = true;
 size_t g_count = 0;
 
+// Where the lines go on this platform: Android's log (logcat, tag "pennyfield"), where a device's
+// standard error is lost; standard error elsewhere.
+void writeLine(const std::string& text) {
+#ifdef __ANDROID__
+    __android_log_write(ANDROID_LOG_INFO, "pennyfield", text.c_str());
+#else
+    std::fprintf(stderr, "[pennyfield] %s\n", text.c_str());
+#endif
+}
+
 void emit(const std::string& text, bool toStderr) {
     ++g_count;
-    if (toStderr) std::fprintf(stderr, "[pennyfield] %s\n", text.c_str());
+    if (toStderr) writeLine(text);
     if (g_sink) g_sink(text);
 }
 

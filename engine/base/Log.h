@@ -1,4 +1,5 @@
-// One-line diagnostic logging. Lines go to stderr and to an optional sink (the driver's trace).
+// One-line diagnostic logging. Lines go to the platform's log (Android's log with the tag
+// "pennyfield" in an Android build, stderr elsewhere) and to an optional sink (the driver's trace).
 // Log lines carry no behaviour; a missing or malformed file logs exactly one line naming it.
 #pragma once
 
@@ -14,7 +15,7 @@ void logLine(const std::string& text);
 using LogSink = std::function<void(const std::string&)>;
 // Replaces the sink that receives every line (empty: none). Returns the previous sink.
 LogSink setLogSink(LogSink sink);
-// Turns the copy to stderr on or off (tests keep it on; benchmarks turn it off).
+// Turns the copy to the platform's log on or off (tests keep it on; benchmarks turn it off).
 void setLogToStderr(bool on);
 // A line of routine chatter (the host bridge's debug lines): to the sink like any line, to stderr
 // only while setDetailToStderr is on (the default; the desktop program turns it on with --verbose).

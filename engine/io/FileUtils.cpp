@@ -1,6 +1,7 @@
 #include "engine/io/FileUtils.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,18 +51,56 @@ void FileUtils::addSearchPath(const std::string& path) {
     searchPaths_.push_back(withSlash(path));
 }
 
+void FileUtils::mount(const std::string& root, std::shared_ptr<const FileReader> reader) {
+    std::lock_guard<std::mutex> lock(mountsMutex_);
+    std::erase_if(mounts_, [&](const Mount& m) { return m.root == root; });
+    if (reader && !root.empty()) mounts_.push_back({root, std::move(reader)});
+}
+
+std::shared_ptr<const FileReader> FileUtils::readerFor(const std::string& path, std::string& name) const {
+    {
+        std::lock_guard<std::mutex> lock(mountsMutex_);
+        for (const Mount& m : mounts_) {
+            if (path.compare(0, m.root.size(), m.root) != 0) continue;
+            name = path.substr(m.root.size());
+            while (!name.empty() && name.front() == '/') name.erase(0, 1);
+            return m.reader;
+        }
+    }
+    name = path;
+    return folders_;
+}
+
+bool FileUtils::isFolder(const std::string& path) const {
+    std::string name;
+    auto reader = readerFor(path, name);
+    return reader->isFolder(name);
+}
+
 std::string FileUtils::fullPath(const std::string& name) const {
     if (name.empty()) return {};
-    if (name.front() == '/') return isRegularFile(name) ? name : std::string();
-    if (searchPaths_.empty()) return isRegularFile(name) ? name : std::string();
+    auto isFile = [this](const std::string& path) {
+        std::string inside;
+        auto reader = readerFor(path, inside);
+        return !inside.empty() && reader->isFile(inside);
+    };
+    if (name.front() == '/') return isFile(name) ? name : std::string();
+    if (searchPaths_.empty()) return isFile(name) ? name : std::string();
     for (const auto& dir : searchPaths_) {
         std::string candidate = dir + name;
-        if (isRegularFile(candidate)) return candidate;
+        if (isFile(candidate)) return candidate;
     }
     return {};
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
+bool FolderReader::isFile(const std::string& path) const { return isRegularFile(path); }
+
+bool FolderReader::isFolder(const std::string& path) const {
+    std::error_code ec;
+    return fs::is_directory(path.empty() ? "." : path, ec);
+}
+
+std::optional<std::string> FolderReader::read(const std::string& path, size_t limit) const {
     // Only a regular file is read: a folder reads as nothing, and a fifo or a device could block or
     // never end (non-blocking open, then the check on what was opened).
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -72,10 +111,10 @@ std::optional<std::string> readWholeFile(const std::string& path) {
         return std::nullopt;
     }
     std::string bytes;
-    bytes.reserve(size_t(st.st_size));
+    bytes.reserve(std::min(size_t(st.st_size), limit));
     char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+    while (bytes.size() < limit) {
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - bytes.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
@@ -87,6 +126,15 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     ::close(fd);
     return bytes;
 }
+
+std::optional<std::string> readFilePrefix(const std::string& path, size_t limit) {
+    std::string name;
+    auto reader = FileUtils::instance().readerFor(path, name);
+    if (name.empty()) return std::nullopt;
+    return reader->read(name, limit);
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) { return readFilePrefix(path, size_t(-1)); }
 
 std::optional<std::string> FileUtils::readFile(const std::string& name) const {
     std::string path = fullPath(name);

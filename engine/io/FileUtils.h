@@ -1,16 +1,45 @@
 // Where files are: the asset search path (read-only, by name) and the app's writable folder.
 // Names resolve against each search path in order; absolute paths are used as they are.
+// Files are read through readers: folders on disk by default, and readers a host mounts under a
+// root of its own (an Android app's packaged assets under "apk:/"), so nothing needs unpacking.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// The whole file at exactly `path` (not searched for) as bytes; nullopt when it cannot be opened
-// or read. No log line: callers log with their context.
+// A source of read-only files by name (relative to the reader's root, no leading '/').
+class FileReader {
+public:
+    virtual ~FileReader() = default;
+    // Whether a file of that name is there (folders do not count).
+    virtual bool isFile(const std::string& name) const = 0;
+    // Whether a folder of that name is there ("" is the reader's root).
+    virtual bool isFolder(const std::string& name) const = 0;
+    // The file's first `limit` bytes (the whole file by default); nullopt when it is missing or
+    // cannot be read. No log line: callers log with their context.
+    virtual std::optional<std::string> read(const std::string& name, size_t limit = size_t(-1)) const = 0;
+};
+
+// Files on disk: names are paths, relative to the working folder or absolute. Only regular files
+// are read (a fifo or a device could block or never end).
+class FolderReader final : public FileReader {
+public:
+    bool isFile(const std::string& path) const override;
+    bool isFolder(const std::string& path) const override;
+    std::optional<std::string> read(const std::string& path, size_t limit = size_t(-1)) const override;
+};
+
+// The whole file at exactly `path` (not searched for) as bytes, through the reader mounted at
+// the path's root or from disk; nullopt when it cannot be opened or read. No log line.
 std::optional<std::string> readWholeFile(const std::string& path);
+// The first `limit` bytes of that file (fewer when it is shorter).
+std::optional<std::string> readFilePrefix(const std::string& path, size_t limit);
 
 class FileUtils {
 public:
@@ -31,12 +60,28 @@ public:
     // Whole file as bytes; nullopt (and no log line: callers log with their context) when missing.
     std::optional<std::string> readFile(const std::string& name) const;
 
+    // Serves every path that starts with `root` (for example "apk:/") from `reader`, with the rest
+    // of the path as the name; a null reader unmounts the root. Search paths may then name
+    // folders under that root ("apk:/" itself, or "apk:/data").
+    void mount(const std::string& root, std::shared_ptr<const FileReader> reader);
+    // The reader behind a full path and the name it takes there (disk paths: the folder reader).
+    std::shared_ptr<const FileReader> readerFor(const std::string& path, std::string& name) const;
+    // Whether `path` is a folder (on disk or under a mounted root).
+    bool isFolder(const std::string& path) const;
+
     // The writable folder, always ending in '/'; created on first use.
     std::string writablePath() const;
     // Chooses the writable folder (empty: the default under the user's data directory).
     void setWritablePath(const std::string& dir);
 
 private:
+    struct Mount {
+        std::string root;
+        std::shared_ptr<const FileReader> reader;
+    };
+    mutable std::mutex mountsMutex_;  // loader threads read files while the host may mount
+    std::vector<Mount> mounts_;
+    std::shared_ptr<const FileReader> folders_ = std::make_shared<FolderReader>();
     std::vector<std::string> searchPaths_;
     std::string writable_;
     mutable std::string unmakeable_;  // a folder that could not be created, so that is said once

@@ -1,14 +1,18 @@
 #include "engine/render/Fonts.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <sys/stat.h>
 
 #include "engine/base/Log.h"
@@ -81,6 +85,60 @@ char32_t nextCodePoint(const std::string& s, size_t& i) {
     return cp;
 }
 
+// One font file opened at one pixel size, as FreeType and HarfBuzz see it, with the line metrics
+// the layout uses (whole pixels: ascent above the baseline, descent below it as a negative number,
+// the height of a line's box and the distance between baselines).
+struct Face {
+    // A glyph as 8-bit coverage, with its offset from the pen position (top up from the baseline).
+    struct Glyph {
+        bool ok = false;
+        int left = 0, top = 0, width = 0, rows = 0;
+        std::vector<uint8_t> coverage;
+    };
+    FT_Face ft = nullptr;
+    hb_font_t* hb = nullptr;
+    std::shared_ptr<const std::string> bytes;  // FreeType reads the file from here while the face is open
+    int ascent = 0, descent = 0, height = 0, lineSkip = 0;
+    std::unordered_map<unsigned, Glyph> glyphs;
+
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    ~Face() {
+        if (hb) hb_font_destroy(hb);
+        if (ft) FT_Done_Face(ft);
+    }
+    bool has(char32_t c) const { return FT_Get_Char_Index(ft, FT_ULong(c)) != 0; }
+    // The glyph hinted and rendered with anti-aliasing, once.
+    const Glyph& glyph(unsigned index) {
+        auto [it, fresh] = glyphs.try_emplace(index);
+        Glyph& g = it->second;
+        if (!fresh) return g;
+        if (FT_Load_Glyph(ft, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) return g;
+        FT_GlyphSlot slot = ft->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
+        const FT_Bitmap& bm = slot->bitmap;
+        if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO && bm.rows > 0) return g;
+        g.ok = true;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.width = int(bm.width);
+        g.rows = int(bm.rows);
+        g.coverage.resize(size_t(g.width) * size_t(g.rows));
+        for (int y = 0; y < g.rows; ++y) {
+            const unsigned char* row = bm.buffer + ptrdiff_t(y) * bm.pitch;
+            for (int x = 0; x < g.width; ++x)
+                g.coverage[size_t(y) * g.width + x] =
+                    bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : row[x];
+        }
+        return g;
+    }
+};
+
+// FreeType's 26.6 fixed point to whole pixels.
+int floor26(FT_Pos v) { return int((v & -64) / 64); }
+int ceil26(FT_Pos v) { return int(((v + 63) & -64) / 64); }
+
 struct FontKey {
     std::string path;
     int size;
@@ -88,12 +146,19 @@ struct FontKey {
 };
 
 struct FontStore {
-    std::map<FontKey, TTF_Font*> open;
+    FT_Library library = nullptr;
+    bool libraryFailed = false;
+    // The bytes of each font file, shared by the faces made from them.
+    std::map<std::string, std::shared_ptr<const std::string>> files;
+    std::map<FontKey, std::unique_ptr<Face>> open;
     std::set<std::string> failed;
-    ~FontStore() { close(); }
+    ~FontStore() {
+        close();
+        if (library) FT_Done_FreeType(library);
+    }
     void close() {
-        for (auto& [key, font] : open) TTF_CloseFont(font);
         open.clear();
+        files.clear();
     }
 };
 
@@ -102,27 +167,58 @@ FontStore& store() {
     return s;
 }
 
-bool ensureTtf() {
-    static bool ok = [] {
-        if (TTF_WasInit() || TTF_Init() == 0) return true;
-        logFormat("fonts: cannot start SDL_ttf: %s", TTF_GetError());
+bool ensureFreeType() {
+    auto& st = store();
+    if (st.library) return true;
+    if (st.libraryFailed) return false;
+    if (FT_Error e = FT_Init_FreeType(&st.library)) {
+        st.libraryFailed = true;
+        st.library = nullptr;
+        logFormat("fonts: cannot start FreeType (error %d)", int(e));
         return false;
-    }();
-    return ok;
+    }
+    return true;
 }
 
-TTF_Font* openFont(const std::string& path, int size) {
-    if (!ensureTtf()) return nullptr;
+Face* openFont(const std::string& path, int size) {
+    if (!ensureFreeType()) return nullptr;
     auto& st = store();
     FontKey key{path, size};
-    if (auto it = st.open.find(key); it != st.open.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), size);
-    if (!font) {
-        if (st.failed.insert(path).second) logFormat("fonts: cannot open font '%s': %s", path.c_str(), TTF_GetError());
+    if (auto it = st.open.find(key); it != st.open.end()) return it->second.get();
+    if (st.failed.count(path)) return nullptr;
+    auto fail = [&](const std::string& why) -> Face* {
+        if (st.failed.insert(path).second) logFormat("fonts: cannot open font '%s': %s", path.c_str(), why.c_str());
         return nullptr;
+    };
+    std::shared_ptr<const std::string> bytes;
+    if (auto f = st.files.find(path); f != st.files.end()) {
+        bytes = f->second;
+    } else {
+        auto read = readWholeFile(path);
+        if (!read) return fail("cannot read the file");
+        bytes = std::make_shared<const std::string>(std::move(*read));
+        st.files.emplace(path, bytes);
     }
-    st.open.emplace(key, font);
-    return font;
+    auto face = std::make_unique<Face>();
+    face->bytes = bytes;
+    if (FT_Error e = FT_New_Memory_Face(st.library, reinterpret_cast<const FT_Byte*>(bytes->data()), FT_Long(bytes->size()), 0,
+                                        &face->ft)) {
+        face->ft = nullptr;
+        return fail("not a font FreeType reads (error " + std::to_string(int(e)) + ")");
+    }
+    if (!FT_IS_SCALABLE(face->ft)) return fail("not a scalable font");
+    // The size in pixels is the em size at 72 dpi; the line box comes from the font's own
+    // ascender, descender and line gap, rounded up to whole pixels.
+    if (FT_Set_Char_Size(face->ft, 0, FT_F26Dot6(size) * 64, 0, 0) != 0)
+        return fail("cannot be set to " + std::to_string(size) + " pixels");
+    FT_Fixed scale = face->ft->size->metrics.y_scale;
+    face->ascent = ceil26(FT_MulFix(face->ft->ascender, scale));
+    face->descent = ceil26(FT_MulFix(face->ft->descender, scale));
+    face->height = ceil26(FT_MulFix(face->ft->ascender - face->ft->descender, scale));
+    face->lineSkip = ceil26(FT_MulFix(face->ft->height, scale));
+    face->hb = hb_ft_font_create(face->ft, nullptr);
+    hb_ft_font_set_load_flags(face->hb, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL);
+    return st.open.emplace(key, std::move(face)).first->second.get();
 }
 
 }  // namespace
@@ -201,22 +297,22 @@ void appendUtf8(std::string& out, char32_t c) {
 
 // The fonts a string is drawn with: the named font, and the fallback that holds its script.
 struct FontSet {
-    TTF_Font* primary = nullptr;
-    TTF_Font* script = nullptr;
+    Face* primary = nullptr;
+    Face* script = nullptr;
     const char* scriptTag = "Latn";
 };
 
 // A stretch of one line drawn with one font in one direction.
 struct Run {
-    TTF_Font* font = nullptr;
+    Face* font = nullptr;
     bool rtl = false;
     const char* tag = "Latn";
     std::string text;
 };
 
-TTF_Font* fontFor(const FontSet& fs, char32_t c) {
-    bool primaryHas = fs.primary && TTF_GlyphIsProvided32(fs.primary, Uint32(c));
-    bool scriptHas = fs.script && TTF_GlyphIsProvided32(fs.script, Uint32(c));
+Face* fontFor(const FontSet& fs, char32_t c) {
+    bool primaryHas = fs.primary && fs.primary->has(c);
+    bool scriptHas = fs.script && fs.script->has(c);
     // Fallback fonts often lack Latin digits and letters ("第 3 关"), so they only take what the named font lacks
     // or what belongs to their script.
     if (scriptHas && (!primaryHas || c >= 0x0590)) return fs.script;
@@ -228,11 +324,11 @@ std::vector<Run> splitRuns(const FontSet& fs, const std::u32string& line) {
     std::vector<Run> runs;
     for (char32_t c : line) {
         // Spaces and punctuation stay with the run before them when its font has them.
-        if (!runs.empty() && isNeutral(c) && TTF_GlyphIsProvided32(runs.back().font, Uint32(c))) {
+        if (!runs.empty() && isNeutral(c) && runs.back().font->has(c)) {
             appendUtf8(runs.back().text, c);
             continue;
         }
-        TTF_Font* f = fontFor(fs, c);
+        Face* f = fontFor(fs, c);
         bool rtl = isRtlChar(c);
         if (runs.empty() || runs.back().font != f || runs.back().rtl != rtl) {
             Run r;
@@ -246,17 +342,52 @@ std::vector<Run> splitRuns(const FontSet& fs, const std::u32string& line) {
     return runs;
 }
 
-void shapeFor(const Run& r) {
-    TTF_SetFontScriptName(r.font, r.tag);
-    TTF_SetFontDirection(r.font, r.rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+// One run shaped by HarfBuzz: each glyph's pen position in 26.6 pixels (x from the run's start, y
+// down from the top of the font's line box), and the box the glyph pictures and the pen's advance
+// cover in whole pixels.
+struct ShapedRun {
+    struct Placed {
+        unsigned index;
+        FT_Pos x, y;
+    };
+    std::vector<Placed> glyphs;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    int width() const { return maxX - minX; }
+};
+
+ShapedRun shape(const Run& r) {
+    ShapedRun out;
+    hb_buffer_t* buf = hb_buffer_create();
+    hb_buffer_set_direction(buf, r.rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buf, hb_script_from_string(r.tag, -1));
+    hb_buffer_add_utf8(buf, r.text.data(), int(r.text.size()), 0, int(r.text.size()));
+    hb_shape(r.font->hb, buf, nullptr, 0);
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+    FT_Pos x = 0, y = 0;
+    const FT_Pos baseline = FT_Pos(r.font->ascent) * 64;
+    out.maxY = r.font->height;
+    for (unsigned i = 0; i < n; ++i) {
+        const Face::Glyph& g = r.font->glyph(info[i].codepoint);
+        FT_Pos gx = x + pos[i].x_offset, gy = y + baseline - pos[i].y_offset;
+        x += pos[i].x_advance;
+        y += pos[i].y_advance;
+        if (!g.ok) continue;
+        out.glyphs.push_back({info[i].codepoint, gx, gy});
+        int left = floor26(gx) + g.left, top = floor26(gy) - g.top;
+        out.minX = std::min(out.minX, left);
+        out.maxX = std::max(out.maxX, left + g.width);
+        out.minY = std::min(out.minY, top);
+        out.maxY = std::max(out.maxY, top + g.rows);
+    }
+    // The pen's end counts too: trailing spaces and a last glyph narrower than its advance keep their room.
+    out.maxX = std::max(out.maxX, floor26(x));
+    hb_buffer_destroy(buf);
+    return out;
 }
 
-int runWidth(const Run& r) {
-    int w = 0, h = 0;
-    shapeFor(r);
-    if (TTF_SizeUTF8(r.font, r.text.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
+int runWidth(const Run& r) { return shape(r).width(); }
 
 int lineWidth(const FontSet& fs, const std::u32string& line) {
     int w = 0;
@@ -306,27 +437,37 @@ std::vector<std::u32string> wrapParagraph(const FontSet& fs, const std::u32strin
     return lines;
 }
 
-// Draws white glyphs (straight alpha) of one run into `dst` with its left edge at x and its top at y.
+// Draws white glyphs (straight alpha) of one run into `dst`: the run's box has its left edge at x
+// and its top at y (a glyph reaching above the line box moves the run down with it). Where the
+// run's own glyphs overlap their coverage combines bitwise; over what is already there it blends.
 void blitRun(const Run& r, Image& dst, int x, int y) {
-    shapeFor(r);
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surf) return;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surf);
-    if (!rgba) return;
-    SDL_LockSurface(rgba);
-    for (int sy = 0; sy < rgba->h; ++sy) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(sy) * rgba->pitch;
-        for (int sx = 0; sx < rgba->w; ++sx) {
-            unsigned a = row[sx * 4 + 3];
+    ShapedRun s = shape(r);
+    const int w = s.width(), h = s.maxY - s.minY;
+    if (w <= 0 || h <= 0) return;
+    std::vector<uint8_t> alpha(size_t(w) * size_t(h), 0);
+    const int x0 = -s.minX, y0 = -s.minY;
+    for (const auto& p : s.glyphs) {
+        const Face::Glyph& g = r.font->glyph(p.index);
+        int gx = x0 + floor26(p.x) + g.left, gy = y0 + floor26(p.y) - g.top;
+        for (int row = 0; row < g.rows; ++row) {
+            int ty = gy + row;
+            if (ty < 0 || ty >= h) continue;
+            for (int col = 0; col < g.width; ++col) {
+                int tx = gx + col;
+                if (tx < 0 || tx >= w) continue;
+                alpha[size_t(ty) * w + tx] |= g.coverage[size_t(row) * g.width + col];
+            }
+        }
+    }
+    for (int sy = 0; sy < h; ++sy) {
+        for (int sx = 0; sx < w; ++sx) {
+            unsigned a = alpha[size_t(sy) * w + sx];
             if (!a) continue;
             unsigned under = dst.pixel(x + sx, y + sy) & 0xff;
             unsigned out = a + under * (255 - a) / 255;
             dst.setPixel(x + sx, y + sy, 255, 255, 255, uint8_t(out));
         }
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
 }
 
 }  // namespace
@@ -362,14 +503,13 @@ Image renderText(const std::string& text, const std::string& fontName, const Tex
         para.clear();
     }
 
-    TTF_Font* base = fs.primary ? fs.primary : fs.script;
-    int ascent = TTF_FontAscent(base), lineSkip = TTF_FontLineSkip(base), height = TTF_FontHeight(base);
+    const Face* base = fs.primary ? fs.primary : fs.script;
+    int ascent = base->ascent, lineSkip = base->lineSkip, height = base->height;
     if (fs.script && fs.primary) {
-        ascent = std::max(ascent, TTF_FontAscent(fs.script));
-        int descent = std::max(TTF_FontHeight(fs.primary) - TTF_FontAscent(fs.primary),
-                               TTF_FontHeight(fs.script) - TTF_FontAscent(fs.script));
+        ascent = std::max(ascent, fs.script->ascent);
+        int descent = std::max(fs.primary->height - fs.primary->ascent, fs.script->height - fs.script->ascent);
         height = ascent + descent;
-        lineSkip = std::max(lineSkip, std::max(TTF_FontLineSkip(fs.script), height));
+        lineSkip = std::max(lineSkip, std::max(fs.script->lineSkip, height));
     }
     const bool rtlParagraphs = isRightToLeft(script);
     std::vector<std::vector<Run>> laid;
@@ -393,7 +533,7 @@ Image renderText(const std::string& text, const std::string& fontName, const Tex
         // Right-to-left lines show their runs last first; each run keeps its own direction inside.
         if (rtlParagraphs) std::reverse(runs.begin(), runs.end());
         for (const Run& r : runs) {
-            blitRun(r, img, x, top + ascent - TTF_FontAscent(r.font));
+            blitRun(r, img, x, top + ascent - r.font->ascent);
             x += runWidth(r);
         }
     }

@@ -1,14 +1,15 @@
 #include "engine/render/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 
@@ -21,9 +22,15 @@ Image::Image(int w, int h) {
 
 namespace {
 
+// The PNG's bytes as libpng reads them; reading past the end is an error like any corrupt data.
+struct PngBytes {
+    const std::string* bytes;
+    size_t at = 0;
+};
+
 // Reads a PNG with libpng straight into the image's own buffer as RGBA8 (one copy of the pixels).
 // `rows` belongs to the caller so that nothing this frame changes after setjmp outlives a longjmp.
-bool decodePng(std::FILE* file, Image& img, std::vector<png_bytep>& rows, bool& premultiplied, std::string& error) {
+bool decodePng(PngBytes& source, Image& img, std::vector<png_bytep>& rows, bool& premultiplied, std::string& error) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -40,7 +47,12 @@ bool decodePng(std::FILE* file, Image& img, std::vector<png_bytep>& rows, bool& 
         *static_cast<std::string*>(png_get_error_ptr(p)) = msg;
         png_longjmp(p, 1);
     }, [](png_structp, png_const_charp) {});
-    png_init_io(png, file);
+    png_set_read_fn(png, &source, [](png_structp p, png_bytep out, png_size_t n) {
+        auto* src = static_cast<PngBytes*>(png_get_io_ptr(p));
+        if (src->bytes->size() - src->at < n) png_error(p, "the file ends early");
+        std::memcpy(out, src->bytes->data() + src->at, n);
+        src->at += n;
+    });
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     if (w == 0 || h == 0 || w > 16384 || h > 16384) {
@@ -77,55 +89,54 @@ bool decodePng(std::FILE* file, Image& img, std::vector<png_bytep>& rows, bool& 
     return true;
 }
 
-Image decodeWithSdl(const std::string& path, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        error = IMG_GetError();
-        return {};
+// Writes 8-bit RGB or RGBA rows (top first) as a PNG.
+bool encodePng(std::FILE* file, const uint8_t* pixels, int w, int h, int channels, std::string& error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        error = "out of memory";
+        return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
-        error = SDL_GetError();
-        if (rgba) SDL_FreeSurface(rgba);
-        return {};
+    std::vector<png_bytep> rows(static_cast<size_t>(h));
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        if (error.empty()) error = "cannot write PNG data";
+        return false;
     }
-    Image img(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
-    const size_t row = size_t(img.width()) * 4;
-    for (int y = 0; y < img.height(); ++y) std::memcpy(img.data() + row * y, src + size_t(rgba->pitch) * y, row);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return img;
-}
-
-bool hasPngSignature(std::FILE* f) {
-    png_byte sig[8] = {};
-    bool png = std::fread(sig, 1, 8, f) == 8 && png_sig_cmp(sig, 0, 8) == 0;
-    std::rewind(f);
-    return png;
+    png_set_error_fn(png, &error, [](png_structp p, png_const_charp msg) {
+        *static_cast<std::string*>(png_get_error_ptr(p)) = msg;
+        png_longjmp(p, 1);
+    }, [](png_structp, png_const_charp) {});
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y) rows[size_t(y)] = const_cast<png_bytep>(pixels + size_t(y) * size_t(w) * size_t(channels));
+    png_write_rows(png, rows.data(), png_uint_32(h));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 }  // namespace
 
 Image Image::decode(const std::string& path, std::string& error) {
     error.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    std::optional<std::string> bytes = readWholeFile(path);
+    if (!bytes) {
         error = "cannot open the file";
         return {};
     }
-    if (!hasPngSignature(f)) {
-        std::fclose(f);
-        return decodeWithSdl(path, error);
+    if (bytes->size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes->data()), 0, 8) != 0) {
+        error = "not a PNG file";
+        return {};
     }
     Image img;
     bool premultiplied = false;
     std::vector<png_bytep> rows;
-    bool ok = decodePng(f, img, rows, premultiplied, error);
-    std::fclose(f);
-    if (!ok) return {};
+    PngBytes source{&*bytes};
+    if (!decodePng(source, img, rows, premultiplied, error)) return {};
     img.premultiplied_ = premultiplied;
     return img;
 }
@@ -138,13 +149,11 @@ Image Image::load(const std::string& path) {
 }
 
 bool Image::readPngSize(const std::string& path, int& width, int& height) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
     // Signature, then the IHDR chunk: length, "IHDR", width, height (big-endian).
-    unsigned char head[24] = {};
-    bool ok = std::fread(head, 1, sizeof head, f) == sizeof head;
-    std::fclose(f);
-    if (!ok || png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    std::optional<std::string> bytes = readFilePrefix(path, 24);
+    if (!bytes || bytes->size() < 24) return false;
+    const auto* head = reinterpret_cast<const unsigned char*>(bytes->data());
+    if ( png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
     auto be32 = [](const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; };
     uint32_t w = be32(head + 16), h = be32(head + 20);
     if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
@@ -175,16 +184,17 @@ bool Image::savePNG(const std::string& path, bool withAlpha) const {
         }
         if (withAlpha) q[3] = a;
     }
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), width_, height_, channels * 8, width_ * channels,
-                                                           withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
-    if (!surf) {
-        logFormat("image: cannot save '%s': %s", path.c_str(), SDL_GetError());
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        logFormat("image: cannot save '%s': %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    int rc = IMG_SavePNG(surf, path.c_str());
-    SDL_FreeSurface(surf);
-    if (rc != 0) {
-        logFormat("image: cannot save '%s': %s", path.c_str(), IMG_GetError());
+    std::string error;
+    bool ok = encodePng(f, out.data(), width_, height_, channels, error);
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        logFormat("image: cannot save '%s': %s", path.c_str(), error.empty() ? "write failed" : error.c_str());
+        std::remove(path.c_str());
         return false;
     }
     return true;

@@ -18,7 +18,8 @@ public:
     // The text chunk key (value "yes") of a PNG whose colour is already multiplied by its alpha.
     static constexpr const char* kPremultipliedKey = "premultiplied";
 
-    // Loads a PNG (or any format SDL2_image reads). Empty image and one log line on failure.
+    // Loads a PNG (through the file layer: a folder or a mounted reader). Empty image and one log
+    // line on failure.
     static Image load(const std::string& path);
     // Like load, without logging: on failure the image is empty and `error` says why (for threads
     // that must not log).

@@ -82,6 +82,8 @@ void deliverInput() {
 
 host::Session* session() { return gSession.load(); }
 
+const std::string& configuredAssets() { return gOptions.assets; }
+
 void configure(const std::string& assets, const std::string& writable, const std::string& lang, bool draw) {
     gOptions.assets = assets;
     gOptions.writable = writable;

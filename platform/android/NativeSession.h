@@ -16,6 +16,8 @@ host::Session* session();
 // Sets where assets and the writable folder are, the device language and whether to draw; read
 // when the first surface arrives.
 void configure(const std::string& assets, const std::string& writable, const std::string& lang, bool draw);
+// Where the last configure said the assets are ("" before it).
+const std::string& configuredAssets();
 // The host's surface was created with its GLES2 context current on this thread: the first time
 // the game launches on it, later only the drawing state is rebuilt.
 void surfaceCreated(int width, int height);

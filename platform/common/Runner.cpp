@@ -223,7 +223,7 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
     Director::instance().restart(nullptr, {float(opts_.width), float(opts_.height)}, {1024, 768});
     if (!opts_.trace.empty() && trace_.open(opts_.trace)) trace_.hook();
     std::string assets = opts_.assets.empty() ? exeDir + "/assets" : opts_.assets;
-    if (!fs::is_directory(assets)) engine::logFormat("assets folder %s not found: pictures and sounds will be missing", assets.c_str());
+    if (!engine::FileUtils::instance().isFolder(assets)) engine::logFormat("assets folder %s not found: pictures and sounds will be missing", assets.c_str());
     engine::FileUtils::instance().setSearchPaths({assets});
     std::string writable = opts_.writable.empty() ? defaultWritableFolder() : opts_.writable;
     engine::FileUtils::instance().setWritablePath(writable);

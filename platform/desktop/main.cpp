@@ -1,7 +1,6 @@
 // The desktop host: a resizable window that a child plays with the mouse or touch screen, or,
 // with --headless, the scripted driver that plays, records and screenshots the game.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "engine/director/Letterbox.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
+#include "engine/render/Image.h"
 #include "engine/render/GLContext.h"
 #include "platform/common/Runner.h"
 #include "platform/desktop/DesktopHost.h"
@@ -101,9 +101,14 @@ int runWindow(host::Session& s, const WindowChoices& choices) {
     SDL_GL_SetSwapInterval(1);
     SDL_SetWindowMinimumSize(win, 480, 360);
     std::string iconFile = engine::FileUtils::instance().fullPath("pennyfield-icon-256.png");
-    if (SDL_Surface* icon = iconFile.empty() ? nullptr : IMG_Load(iconFile.c_str())) {
-        SDL_SetWindowIcon(win, icon);
-        SDL_FreeSurface(icon);
+    engine::Image icon = iconFile.empty() ? engine::Image() : engine::Image::load(iconFile);
+    icon.unpremultiply();  // the window system takes straight alpha
+    if (icon.isValid()) {
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.data(), icon.width(), icon.height(), 32,
+                                                                      icon.width() * 4, SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(win, surface);
+            SDL_FreeSurface(surface);
+        }
     }
     bool fullscreen = choices.fullscreen;
     // The game is drawn in its own shape, whole, between bars: from the launch on, whatever the

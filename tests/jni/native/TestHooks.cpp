@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "Host.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "platform/android/JniHost.h"
 #include "platform/android/NativeSession.h"
 
@@ -49,6 +52,31 @@ JNIEXPORT jboolean JNICALL Java_org_pennyfield_engine_PennyfieldTestHooks_hostCa
     bool ok = currentHost().callStatic(android::toUtf8(env, cls), android::toUtf8(env, method),
                                        android::toUtf8(env, sig), values);
     return ok ? JNI_TRUE : JNI_FALSE;
+}
+
+// The number of log lines so far (checks take differences).
+JNIEXPORT jlong JNICALL Java_org_pennyfield_engine_PennyfieldTestHooks_logCount(JNIEnv*, jclass) {
+    return jlong(engine::logCount());
+}
+
+// A line of text in magenta over the running screen (in place of the last one), its centre at
+// (x, y) in design points, drawn through the game's text path; returns its size in points.
+JNIEXPORT jfloatArray JNICALL Java_org_pennyfield_engine_PennyfieldTestHooks_showLine(JNIEnv* env, jclass, jstring text,
+                                                                                    jfloat size, jfloat x, jfloat y) {
+    float box[2] = {0, 0};
+    if (engine::Scene* scene = engine::Director::instance().getRunningScene()) {
+        constexpr int kLineTag = 0x7e57;
+        if (engine::Node* last = scene->getChildByTag(kLineTag)) last->removeFromParent();
+        auto* label = engine::Label::createWithTTF(android::toUtf8(env, text), "arial", size);
+        label->setTextColor(engine::Color4B(255, 0, 255, 255));
+        label->setPosition(x, y);
+        scene->addChild(label, 100000, kLineTag);
+        box[0] = label->getTextSize().width;
+        box[1] = label->getTextSize().height;
+    }
+    jfloatArray out = env->NewFloatArray(2);
+    env->SetFloatArrayRegion(out, 0, 2, box);
+    return out;
 }
 
 }  // extern "C"
