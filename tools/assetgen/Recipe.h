@@ -23,7 +23,8 @@ using Provider = std::function<void(std::vector<Recipe>&)>;
 bool registerProvider(const char* source, Provider provider);
 
 // Runs a program with arguments (no shell, so names with spaces or quotes are safe). True on exit 0.
-bool runProgram(const std::vector<std::string>& argv);
+// `env` ("NAME=value") is set for the program on top of the generator's own environment.
+bool runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
 
 // The source tree and the output folder, as given on the command line.
 const std::string& sourceDir();

@@ -53,6 +53,15 @@ bool sox(const std::vector<std::string>& args, Scratch& scratch, const std::stri
     return false;
 }
 
+bool espeak(const std::string& voice, const std::string& pitch, const std::string& wordsPerMinute,
+            const std::string& text, const std::string& wav) {
+    if (runProgram({"espeak-ng", "-v", voice, "-p", pitch, "-s", wordsPerMinute, "-w", wav, text},
+                   {"PULSE_SERVER=unix:/dev/null/no-sound-server"}))
+        return true;
+    std::fprintf(stderr, "assetgen: espeak-ng could not say \"%s\"\n", text.c_str());
+    return false;
+}
+
 bool encodeMp3(const std::string& wav, const std::string& mp3, int kbps) {
     std::string tmp = mp3 + ".encoding";
     if (!runProgram({"lame", "--quiet", "--noreplaygain", "-b", std::to_string(kbps), wav, tmp})) {
