@@ -42,12 +42,15 @@ FileUtils& FileUtils::instance() {
 }
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
-    searchPaths_.clear();
-    for (auto& p : paths) addSearchPath(p);
+    for (auto& p : paths) p = withSlash(std::move(p));
+    if (paths == searchPaths_) return;
+    searchPaths_ = std::move(paths);
+    ++searchPathsVersion_;
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
     searchPaths_.push_back(withSlash(path));
+    ++searchPathsVersion_;
 }
 
 std::string FileUtils::fullPath(const std::string& name) const {

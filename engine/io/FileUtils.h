@@ -2,6 +2,7 @@
 // Names resolve against each search path in order; absolute paths are used as they are.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     void addSearchPath(const std::string& path);
     // The asset folders, in search order.
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+    // Changes whenever the asset folders do. What is cached by asset name (a file read, or found
+    // missing) holds only for the folders it was found in: caches compare this and start over.
+    uint64_t searchPathsVersion() const { return searchPathsVersion_; }
 
     // Full path of an asset, or empty when no search path holds it (with none set: the working folder).
     std::string fullPath(const std::string& name) const;
@@ -38,6 +42,7 @@ public:
 
 private:
     std::vector<std::string> searchPaths_;
+    uint64_t searchPathsVersion_ = 0;
     std::string writable_;
     mutable std::string unmakeable_;  // a folder that could not be created, so that is said once
 };

@@ -68,7 +68,17 @@ std::shared_ptr<Texture> TextureCache::frameOf(const std::string& name, const Pl
 
 // --- loading --------------------------------------------------------------------------------
 
+void TextureCache::startOverForNewFolders() {
+    const uint64_t now = FileUtils::instance().searchPathsVersion();
+    if (now == foldersVersion_) return;
+    foldersVersion_ = now;
+    removeAll();
+    orphans_.clear();  // held pictures of the old folders are not handed out again by name
+    frames_.clear();
+}
+
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
+    startOverForNewFolders();
     if (auto it = entries_.find(file); it != entries_.end()) {
         it->second.lastUse = ++useClock_;
         return it->second.texture;
@@ -86,6 +96,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
 }
 
 std::shared_ptr<Texture> TextureCache::loadFile(const std::string& file) {
+    startOverForNewFolders();
     if (auto it = entries_.find(file); it != entries_.end()) {
         it->second.lastUse = ++useClock_;
         return it->second.texture;
