@@ -1,7 +1,10 @@
 #include "engine/io/FileUtils.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,14 +67,23 @@ std::string FileUtils::fullPath(const std::string& name) const {
     return {};
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    // Only a regular file is read: a folder reads as nothing, and a fifo or a device could block or
-    // never end (non-blocking open, then the check on what was opened).
+std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes, ReadFailure& failure) {
+    using Kind = ReadFailure::Kind;
+    failure = {};
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        failure = {errno == ENOENT || errno == ENOTDIR ? Kind::Missing : Kind::Unreadable, errno};
+        return std::nullopt;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        failure.kind = Kind::NotRegular;
+        return std::nullopt;
+    }
+    if (uint64_t(st.st_size) > maxBytes) {
+        ::close(fd);
+        failure.kind = Kind::TooLarge;
         return std::nullopt;
     }
     std::string bytes;
@@ -81,14 +93,97 @@ std::optional<std::string> readWholeFile(const std::string& path) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            failure = {Kind::Unreadable, errno};
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
+        if (size_t(n) > maxBytes - bytes.size()) {
+            ::close(fd);
+            failure.kind = Kind::TooLarge;
+            return std::nullopt;
+        }
         bytes.append(buf, size_t(n));
     }
     ::close(fd);
     return bytes;
+}
+
+std::string ReadFailure::describe(size_t maxBytes) const {
+    switch (kind) {
+        case Kind::None: return "was read";
+        case Kind::Missing: return "does not exist";
+        case Kind::Unreadable: return std::string("cannot be read: ") + std::strerror(error);
+        case Kind::NotRegular: return "is not a regular file";
+        case Kind::TooLarge: return "is larger than " + std::to_string(maxBytes) + " bytes";
+    }
+    return "";
+}
+
+namespace {
+
+int writeAllOf(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        done += size_t(n);
+    }
+    return 0;
+}
+
+// Renames `from` to `to`, failing with EEXIST when `to` is there (where the file system cannot
+// rename that way, a hard link stands in).
+int renameNoReplace(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (::link(from, to) != 0) return errno;
+    ::unlink(from);
+    return 0;
+}
+
+}  // namespace
+
+int writeFileWhole(const std::string& path, std::string_view bytes, bool replace) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) return EISDIR;
+        // A device or a fifo takes the bytes as they come (without blocking on a fifo nobody reads).
+        int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return errno;
+        int err = writeAllOf(fd, bytes);
+        if (::close(fd) != 0 && !err) err = errno;
+        return err;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = ::fchmod(fd, 0644) == 0 ? 0 : errno;
+    if (!err) err = writeAllOf(fd, bytes);
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err) err = replace ? (::rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno) : renameNoReplace(temp.c_str(), path.c_str());
+    if (err) {
+        ::unlink(temp.c_str());
+        return err;
+    }
+    // The rename itself lasts once the folder is synced.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    ReadFailure failure;
+    return readRegularFile(path, SIZE_MAX, failure);
 }
 
 std::optional<std::string> FileUtils::readFile(const std::string& name) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -12,6 +13,26 @@ namespace engine {
 // The whole file at exactly `path` (not searched for) as bytes; nullopt when it cannot be opened
 // or read. No log line: callers log with their context.
 std::optional<std::string> readWholeFile(const std::string& path);
+
+// Why readRegularFile gave nothing.
+struct ReadFailure {
+    enum class Kind { None, Missing, Unreadable, NotRegular, TooLarge } kind = Kind::None;
+    int error = 0;  // errno, for Unreadable
+    // "cannot be read: Permission denied", "is not a regular file", "is larger than N bytes".
+    std::string describe(size_t maxBytes) const;
+};
+
+// The file at `path` when it is a regular file of at most `maxBytes` bytes. A fifo, a device or a
+// folder is never read (opened without blocking, then checked), and a file that grows past the
+// limit while it is read is refused too.
+std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes, ReadFailure& failure);
+
+// Writes `bytes` as the file `path` so that it is there whole or not at all: into a new temporary
+// file in the same folder, flushed to the disk, then renamed to `path` (with `replace` false never
+// over a file that is there already: EEXIST). A `path` that is there and not a regular file (a
+// device, a fifo) is written straight, never replaced. On failure the temporary file is gone and
+// the errno of the step that failed comes back (ENOSPC for a full disk); 0 when the file is written.
+int writeFileWhole(const std::string& path, std::string_view bytes, bool replace);
 
 class FileUtils {
 public:

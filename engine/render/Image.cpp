@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 
@@ -21,10 +23,21 @@ Image::Image(int w, int h) {
 
 namespace {
 
+constexpr png_uint_32 kMaxPngSide = 16384;
+constexpr png_alloc_size_t kMaxPngChunkBytes = 1u << 20;  // our pictures' chunks are a few bytes
+constexpr png_uint_32 kMaxPngAncillaryChunks = 256;
+
 // Reads a PNG with libpng straight into the image's own buffer as RGBA8 (one copy of the pixels).
 // `rows` belongs to the caller so that nothing this frame changes after setjmp outlives a longjmp.
 bool decodePng(std::FILE* file, Image& img, std::vector<png_bytep>& rows, bool& premultiplied, std::string& error) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    // libpng only warns of a chunk longer than its limit and then allocates what the length field
+    // says anyway: every allocation it makes for a file goes through this cap instead.
+    auto cappedMalloc = [](png_structp, png_alloc_size_t size) -> png_voidp {
+        return size <= kMaxPngChunkBytes ? std::malloc(size) : nullptr;
+    };
+    auto plainFree = [](png_structp, png_voidp p) { std::free(p); };
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr, cappedMalloc,
+                                               plainFree);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -40,10 +53,16 @@ bool decodePng(std::FILE* file, Image& img, std::vector<png_bytep>& rows, bool& 
         *static_cast<std::string*>(png_get_error_ptr(p)) = msg;
         png_longjmp(p, 1);
     }, [](png_structp, png_const_charp) {});
+    // What a file may make libpng allocate: no picture larger than a texture can be, no chunk
+    // (text, colour profile) beyond a megabyte whatever its length field says, and a bounded
+    // number of ancillary chunks.
+    png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+    png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+    png_set_chunk_cache_max(png, kMaxPngAncillaryChunks);
     png_init_io(png, file);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+    if (w == 0 || h == 0 || w > kMaxPngSide || h > kMaxPngSide) {
         png_destroy_read_struct(&png, &info, nullptr);
         error = "unsupported size " + std::to_string(w) + "x" + std::to_string(h);
         return false;
@@ -98,6 +117,38 @@ Image decodeWithSdl(const std::string& path, std::string& error) {
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return img;
+}
+
+// Encodes 8-bit RGB or RGBA rows into PNG bytes in memory.
+bool encodePng(const uint8_t* pixels, int w, int h, int channels, std::string& out, std::string& error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    std::vector<png_bytep> rows(static_cast<size_t>(h));  // made before setjmp, so a longjmp cannot skip its end
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        if (error.empty()) error = "cannot encode the PNG";
+        return false;
+    }
+    png_set_error_fn(png, &error, [](png_structp p, png_const_charp msg) {
+        *static_cast<std::string*>(png_get_error_ptr(p)) = msg;
+        png_longjmp(p, 1);
+    }, [](png_structp, png_const_charp) {});
+    png_set_write_fn(png, &out, [](png_structp p, png_bytep data, png_size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
+    }, [](png_structp) {});
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    for (int y = 0; y < h; ++y) rows[size_t(y)] = const_cast<png_bytep>(pixels + size_t(y) * size_t(w) * size_t(channels));
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
 bool hasPngSignature(std::FILE* f) {
@@ -175,16 +226,14 @@ bool Image::savePNG(const std::string& path, bool withAlpha) const {
         }
         if (withAlpha) q[3] = a;
     }
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), width_, height_, channels * 8, width_ * channels,
-                                                           withAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
-    if (!surf) {
-        logFormat("image: cannot save '%s': %s", path.c_str(), SDL_GetError());
+    std::string png, error;
+    if (!encodePng(out.data(), width_, height_, channels, png, error)) {
+        logFormat("image: cannot save '%s': %s", path.c_str(), error.c_str());
         return false;
     }
-    int rc = IMG_SavePNG(surf, path.c_str());
-    SDL_FreeSurface(surf);
-    if (rc != 0) {
-        logFormat("image: cannot save '%s': %s", path.c_str(), IMG_GetError());
+    // Whole or not at all: a full disk or a kill leaves no part of a picture under the name.
+    if (int err = writeFileWhole(path, png, true)) {
+        logFormat("image: cannot save '%s': %s", path.c_str(), std::strerror(err));
         return false;
     }
     return true;

@@ -188,6 +188,9 @@ bool TextureCache::accept(const std::string& key, Entry& e, Image image, const s
         logFormat("texture: cannot load '%s': %s", key.c_str(),
                   image.isValid() ? "its size changed while it loaded" : error.c_str());
         e.failed = true;
+        // Remembered as a missing file is: asked for again (a later screen), it is not decoded
+        // and named again.
+        missing_.insert(key);
         return false;
     }
     e.decoded = std::move(image);
