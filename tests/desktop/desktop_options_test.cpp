@@ -6,15 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopOptions.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -172,16 +171,12 @@ TEST(DesktopShare, APictureThatCannotBeWrittenWholeLeavesNothing) {
 
     std::vector<std::string> lines;
     engine::LogSink before = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
-    // Files may grow to 64 KiB only, as a disk with that much room left (the write fails with EFBIG).
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = 64 * 1024;
-    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::string kept = host::DesktopHost::keepPicture(shot, std::time(nullptr));
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
+    std::string kept;
+    {
+        FileSizeLimit roomFor(64 * 1024);
+        EXPECT_TRUE(roomFor.ok);
+        kept = host::DesktopHost::keepPicture(shot, std::time(nullptr));
+    }
     engine::setLogSink(before);
 
     EXPECT_EQ(kept, "");

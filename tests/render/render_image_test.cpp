@@ -4,18 +4,18 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) && !defined(__SANITIZE_ADDRESS__)
-#define __SANITIZE_ADDRESS__ 1
+#if defined(__SANITIZE_ADDRESS__)
+#define PF_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PF_UNDER_ASAN 1
 #endif
 #endif
-#ifdef __SANITIZE_ADDRESS__
+#ifdef PF_UNDER_ASAN
 // The sanitizer runtime's own malloc hooks (its header comes with clang only).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
                                                          void (*free_hook)(const volatile void*));
@@ -25,6 +25,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(con
 #include "engine/io/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "render_test_util.h"
+#include "support/file_size_limit.h"
 
 using namespace engine;
 using namespace rtest;
@@ -123,16 +124,13 @@ TEST(RenderImage, SavingIsWholeOrNothingAndNamesTheError) {
     Image big(512, 512);  // noise, so the PNG stays large
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 512; ++x) big.setPixel(x, y, uint8_t(x * 7 + y * 13), uint8_t(x * y), uint8_t(x ^ y), 255);
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = 16 * 1024;
-    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     lines.clear();
-    bool saved = big.savePNG(kept, true);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
+    bool saved = true;
+    {
+        FileSizeLimit roomFor(16 * 1024);
+        EXPECT_TRUE(roomFor.ok);
+        saved = big.savePNG(kept, true);
+    }
     setLogSink(before);
     EXPECT_FALSE(saved);
     ASSERT_EQ(lines.size(), 1u);
@@ -144,7 +142,7 @@ TEST(RenderImage, SavingIsWholeOrNothingAndNamesTheError) {
     EXPECT_EQ(files, 1) << "no temporary file is left";
 }
 
-#ifdef __SANITIZE_ADDRESS__
+#ifdef PF_UNDER_ASAN
 std::atomic<size_t> g_largestAllocation{0};
 std::atomic<bool> g_watchAllocations{false};
 void noteAllocation(const volatile void*, size_t size) {
