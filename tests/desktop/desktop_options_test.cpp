@@ -25,6 +25,11 @@ struct Scratch {
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Scratch() { fs::create_directories(dir); }
     ~Scratch() { fs::remove_all(dir); }
+    // The folder as the person's home, its "cfg" as their config folder (user-dirs.dirs goes there).
+    void beHome() const {
+        setenv("HOME", dir.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1);
+    }
     std::string write(const std::string& name, const std::string& text) const {
         fs::create_directories((dir / name).parent_path());
         std::ofstream(dir / name) << text;
@@ -136,8 +141,7 @@ TEST(DesktopOptions, ConfigFilesAreSmallRegularFilesAndMayStartWithAByteOrderMar
 // line wins; "$HOME" only as the whole first component and no NUL (the path would be cut short).
 TEST(DesktopShare, ThePicturesFolderIsReadAsUserDirsSays) {
     Scratch s;
-    setenv("HOME", s.dir.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (s.dir / "cfg").c_str(), 1);
+    s.beHome();
     engine::FileUtils::instance().setWritablePath((s.dir / "data").string());
     const std::string home = s.dir.string(), fallback = engine::FileUtils::instance().writablePath() + "pictures";
     const std::pair<std::string, std::string> cases[] = {
@@ -162,8 +166,7 @@ TEST(DesktopShare, ThePicturesFolderIsReadAsUserDirsSays) {
 // the folder (no part of a picture, no temporary file) and the line names the real error.
 TEST(DesktopShare, APictureThatCannotBeWrittenWholeLeavesNothing) {
     Scratch s;
-    setenv("HOME", s.dir.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (s.dir / "cfg").c_str(), 1);
+    s.beHome();
     s.write("cfg/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n");
     const std::string shot = s.write("data/Image_Save.png", std::string(256 * 1024, 'p'));
     const fs::path folder = s.dir / "Pictures" / "Pennyfield";
@@ -199,8 +202,7 @@ TEST(DesktopOptions, ConfigFilesFollowTheXdgFolders) {
 
 TEST(DesktopShare, EachPictureIsANewTimestampedFileInThePicturesFolder) {
     Scratch s;
-    setenv("HOME", s.dir.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (s.dir / "cfg").c_str(), 1);
+    s.beHome();
     s.write("cfg/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
     std::string shot = s.write("data/Image_Save.png", "a picture");
     EXPECT_EQ(host::DesktopHost::picturesFolder(), (s.dir / "Bilder" / "Pennyfield").string());
