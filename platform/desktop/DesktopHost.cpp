@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopHost.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,20 @@ std::string xdgPicturesDir() {
     return found;
 }
 
+// What a share cut short by a kill left behind: its temporary file (".pennyfield-….png.XXXXXX"),
+// once it is old enough that no other run of the game can still be writing it.
+void removeLeftoverParts(const std::string& folder) {
+    std::error_code ec;
+    const auto cutoff = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const size_t png = name.rfind(".png.");
+        if (name.rfind(".pennyfield-", 0) != 0 || png == std::string::npos || name.size() != png + 5 + 6) continue;
+        std::error_code e;
+        if (entry.is_regular_file(e) && entry.last_write_time(e) < cutoff) fs::remove(entry.path(), e);
+    }
+}
+
 // A short white flash over the running scene, and a sparkle: the picture was kept.
 void showKept() {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
@@ -110,6 +125,7 @@ std::string DesktopHost::keepPicture(const std::string& shareFile, std::time_t n
         engine::logFormat("share: the picture could not be kept in %s: %s", folder.c_str(), ec.message().c_str());
         return "";
     }
+    removeLeftoverParts(folder);
     engine::ReadFailure failure;
     constexpr size_t kMaxPictureBytes = size_t(256) << 20;
     std::optional<std::string> picture = engine::readRegularFile(shareFile, kMaxPictureBytes, failure);

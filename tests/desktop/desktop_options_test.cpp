@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <chrono>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -186,6 +187,15 @@ TEST(DesktopShare, APictureThatCannotBeWrittenWholeLeavesNothing) {
     EXPECT_TRUE(fs::is_empty(folder)) << "no part of a picture is left";
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(std::strerror(EFBIG)), std::string::npos) << lines[0];
+
+    // A share killed while it wrote left its temporary file: the next share clears it once it is
+    // old (one being written by another run of the game right now stays).
+    const std::string stale = s.write("Pictures/Pennyfield/.pennyfield-20261224-090507.png.Ab12Cd", "part");
+    const std::string fresh = s.write("Pictures/Pennyfield/.pennyfield-20261224-090508.png.Ef34Gh", "part");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_NE(host::DesktopHost::keepPicture(shot, std::time(nullptr)), "");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
     unsetenv("XDG_CONFIG_HOME");
 }
 
