@@ -23,8 +23,7 @@ using Provider = std::function<void(std::vector<Recipe>&)>;
 bool registerProvider(const char* source, Provider provider);
 
 // Runs a program with arguments (no shell, so names with spaces or quotes are safe). True on exit 0.
-// `env` ("NAME=value") is set for the program on top of the generator's own environment.
-bool runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+bool runProgram(const std::vector<std::string>& argv);
 
 // The source tree and the output folder, as given on the command line.
 const std::string& sourceDir();

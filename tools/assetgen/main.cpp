@@ -86,24 +86,15 @@ void dependOn(std::vector<Recipe>& out, size_t from, std::initializer_list<const
     for (size_t i = from; i < out.size(); ++i) out[i].key += " code:" + hex(h);
 }
 
-bool runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+bool runProgram(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    for (char** e = environ; *e; ++e) {
-        const char* eq = std::strchr(*e, '=');
-        size_t nameLen = eq ? size_t(eq - *e) + 1 : std::strlen(*e);
-        bool overridden = std::any_of(env.begin(), env.end(), [&](const std::string& o) { return o.compare(0, nameLen, *e, nameLen) == 0; });
-        if (!overridden) envp.push_back(*e);
-    }
-    envp.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid;
-    int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), envp.data());
+    int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) {
         std::fprintf(stderr, "assetgen: cannot run %s\n", args[0]);

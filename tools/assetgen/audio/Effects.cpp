@@ -156,7 +156,9 @@ bool makeEffect(const Effect& e, const std::string& out) {
                 std::fprintf(stderr, "assetgen: %s: bad say step \"%s\"\n", e.file, steps[i].c_str());
                 return false;
             }
-            if (!espeak(args[2], args[3], args[4], args[5], scratch.wav(size_t(args[1][1] - '0')))) return false;
+            if (!assetgen::runProgram({"espeak-ng", "-v", args[2], "-p", args[3], "-s", args[4], "-w",
+                                       scratch.wav(size_t(args[1][1] - '0')), args[5]}))
+                return false;
             continue;
         }
         if (i + 1 == steps.size()) {

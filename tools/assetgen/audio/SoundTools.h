@@ -33,15 +33,6 @@ private:
 // Reports the failing command on stderr.
 bool sox(const std::vector<std::string>& args, Scratch& scratch, const std::string& out);
 
-// Speaks `text` with espeak-ng into a wave (espeak-ng's own rate, read back with "#N").
-// espeak-ng opens the sound system as it starts, even when it only writes a file, and a PulseAudio
-// client that sets itself up for the first time (a fresh machine or home folder: no ~/.config/pulse
-// yet) draws from the process's random numbers, the very ones espeak-ng breathes its voices with.
-// The first lines spoken on a fresh machine came out different from every later run, so espeak-ng
-// runs with the sound server pointed at a socket that cannot exist.
-bool espeak(const std::string& voice, const std::string& pitch, const std::string& wordsPerMinute,
-            const std::string& text, const std::string& wav);
-
 // Splits a recipe line on blanks ("-n >out synth 0.1 sine 440" -> its words).
 std::vector<std::string> words(const std::string& line);
 

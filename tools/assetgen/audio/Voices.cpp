@@ -98,7 +98,10 @@ bool speak(const std::string& text, const std::string& out, const std::string& v
            const std::string& wordsPerMinute = kWordsPerMinute, const std::string& pitch = kPitch) {
     using namespace assetgen::audio;
     Scratch scratch(out);
-    if (!espeak(voice, pitch, wordsPerMinute, text, scratch.wav(0))) return false;
+    if (!assetgen::runProgram({"espeak-ng", "-v", voice, "-s", wordsPerMinute, "-p", pitch, "-w", scratch.wav(0), text})) {
+        std::fprintf(stderr, "assetgen: espeak-ng could not say \"%s\"\n", text.c_str());
+        return false;
+    }
     // A little air before and after the line, and every line at the same loudness.
     if (!sox(words("#0 >out norm -1 pad 0.03 0.12"), scratch, scratch.wav(1))) return false;
     return encodeMp3(scratch.wav(1), out, 64);
