@@ -112,8 +112,8 @@ std::optional<std::string> readRegularFile(const std::string& path, size_t maxBy
 std::string ReadFailure::describe(size_t maxBytes) const {
     switch (kind) {
         case Kind::None: return "was read";
-        case Kind::Missing: return "does not exist";
-        case Kind::Unreadable: return std::string("cannot be read: ") + std::strerror(error);
+        case Kind::Missing: return std::string("cannot be read (") + std::strerror(error ? error : ENOENT) + ")";
+        case Kind::Unreadable: return std::string("cannot be read (") + std::strerror(error) + ")";
         case Kind::NotRegular: return "is not a regular file";
         case Kind::TooLarge: return "is larger than " + std::to_string(maxBytes) + " bytes";
     }

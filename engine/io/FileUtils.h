@@ -18,7 +18,7 @@ std::optional<std::string> readWholeFile(const std::string& path);
 struct ReadFailure {
     enum class Kind { None, Missing, Unreadable, NotRegular, TooLarge } kind = Kind::None;
     int error = 0;  // errno, for Unreadable
-    // "cannot be read: Permission denied", "is not a regular file", "is larger than N bytes".
+    // "cannot be read (Permission denied)", "is not a regular file", "is larger than N bytes".
     std::string describe(size_t maxBytes) const;
 };
 

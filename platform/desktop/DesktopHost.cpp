@@ -130,7 +130,7 @@ std::string DesktopHost::keepPicture(const std::string& shareFile, std::time_t n
     constexpr size_t kMaxPictureBytes = size_t(256) << 20;
     std::optional<std::string> picture = engine::readRegularFile(shareFile, kMaxPictureBytes, failure);
     if (!picture) {
-        engine::logFormat("share: the picture %s %s", shareFile.c_str(), failure.describe(kMaxPictureBytes).c_str());
+        engine::logFormat("share: the picture %s: %s", shareFile.c_str(), failure.describe(kMaxPictureBytes).c_str());
         return "";
     }
     // Written whole under a temporary name, then named: a kill or a full disk leaves no part of a

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -138,8 +139,13 @@ PeopleOptions loadConfigFiles(const std::vector<std::string>& paths, std::vector
         engine::ReadFailure failure;
         std::optional<std::string> text = engine::readRegularFile(path, kMaxConfigBytes, failure);
         if (!text) {
-            if (failure.kind != engine::ReadFailure::Kind::Missing)
-                problems.push_back(path + " " + failure.describe(kMaxConfigBytes) + "; the file is not used");
+            // Missing is normal; anything there that cannot be used (a dangling link too) is said,
+            // so a grown-up knows why it is not used.
+            std::error_code ec;
+            if (failure.kind == engine::ReadFailure::Kind::Missing &&
+                std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
+                continue;
+            problems.push_back(path + ": " + failure.describe(kMaxConfigBytes) + "; the file is not used");
             continue;
         }
         PeopleOptions one;

@@ -126,16 +126,18 @@ TEST(DesktopOptions, ConfigFilesAreSmallRegularFilesAndMayStartWithAByteOrderMar
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string huge = s.write("huge.conf", std::string(200 * 1024, '#') + "\nkiosk = off\n");
     const std::string bom = s.write("bom.conf", "\xEF\xBB\xBFkiosk = on\nlanguage = de\n");
-    const std::string missing = (s.dir / "missing.conf").string();
+    const std::string missing = (s.dir / "missing.conf").string(), dangling = (s.dir / "dangling.conf").string();
+    fs::create_symlink("nowhere.conf", dangling);
 
     std::vector<std::string> problems;
-    PeopleOptions o = desktop::loadConfigFiles({fifo, "/dev/zero", huge, missing, bom}, problems);
+    PeopleOptions o = desktop::loadConfigFiles({fifo, "/dev/zero", huge, missing, dangling, bom}, problems);
     EXPECT_EQ(o.kiosk, true) << "the file with a byte-order mark counts";
     EXPECT_EQ(o.language, "de");
-    ASSERT_EQ(problems.size(), 3u);
-    EXPECT_EQ(problems[0], fifo + " is not a regular file; the file is not used");
-    EXPECT_EQ(problems[1], "/dev/zero is not a regular file; the file is not used");
-    EXPECT_EQ(problems[2].rfind(huge + " is larger than", 0), 0u) << problems[2];
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_EQ(problems[3], dangling + ": cannot be read (No such file or directory); the file is not used");
+    EXPECT_EQ(problems[0], fifo + ": is not a regular file; the file is not used");
+    EXPECT_EQ(problems[1], "/dev/zero: is not a regular file; the file is not used");
+    EXPECT_EQ(problems[2].rfind(huge + ": is larger than", 0), 0u) << problems[2];
 }
 
 // user-dirs.dirs as its rules say: "$HOME/Path" or "/Path" in quotes, backslash escapes, the last
