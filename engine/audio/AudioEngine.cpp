@@ -130,19 +130,29 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 unsigned AudioEngine::playEffect(const std::string& name, bool loop) {
     unsigned id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;  // 0 stays "no sound" even after four billion plays
+    prune();
+    Located found = locateEffect(name);
+    bool playing = !found.fullPath.empty() && backend_->playEffect(id, found.fullPath, loop);
+    const std::string tried = found.asset;
+    if (!playing && found.asset != name && !found.asset.empty()) {
+        // A localised line that is there but does not decode: the plain line stands in, as it
+        // does for one that is not there.
+        found = {name, FileUtils::instance().fullPath(name)};
+        if (found.fullPath.empty()) found.asset.clear();
+        playing = !found.fullPath.empty() && backend_->playEffect(id, found.fullPath, loop);
+    }
     AudioEvent ev = soundEvent("play", id);
     ev.file = name;
-    Located found = locateEffect(name);
-    ev.path = found.asset;
+    ev.path = playing ? found.asset : tried;
     ev.loop = loop;
     emit(ev);
-    prune();
-    const std::string& path = found.fullPath;
-    if (path.empty()) {
+    if (tried != name && !tried.empty() && found.asset == name && warned_.insert(tried).second)
+        engine::logFormat("audio: cannot decode '%s'; '%s' plays instead", tried.c_str(), name.c_str());
+    if (found.fullPath.empty()) {
         warnOnce(name, "missing sound");
         return id;
     }
-    if (!backend_->playEffect(id, path, loop)) {
+    if (!playing) {
         warnOnce(name, "cannot decode");
         return id;
     }
@@ -178,9 +188,15 @@ void AudioEngine::setEffectsVolume(float volume) {
 }
 
 void AudioEngine::preloadEffect(const std::string& name) {
-    const std::string path = locateEffect(name).fullPath;
-    if (path.empty()) warnOnce(name, "missing sound");
-    else if (!backend_->preloadEffect(path)) warnOnce(name, "cannot decode");
+    const Located found = locateEffect(name);
+    if (found.fullPath.empty()) warnOnce(name, "missing sound");
+    else if (backend_->preloadEffect(found.fullPath)) return;
+    else if (found.asset != name) {
+        // The plain line stands in for a localised one that does not decode (playEffect says so).
+        const std::string plain = FileUtils::instance().fullPath(name);
+        if (plain.empty()) warnOnce(name, "missing sound");
+        else if (!backend_->preloadEffect(plain)) warnOnce(name, "cannot decode");
+    } else warnOnce(name, "cannot decode");
 }
 
 void AudioEngine::setDucking(std::function<bool(const std::string&)> ducks, float level) {

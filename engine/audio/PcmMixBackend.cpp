@@ -36,39 +36,48 @@ std::vector<int16_t> toMixFormat(const int16_t* in, size_t frames, int channels,
     return out;
 }
 
+// The rates a sound may be stored at: outside them a file is not one of ours (and a rate of a few
+// hertz would make the resampler ask for gigabytes).
+constexpr long kLowestRate = 8000, kHighestRate = 192000;
+constexpr size_t kMaxSoundFileBytes = size_t(64) << 20;
+
 std::shared_ptr<const PcmSound> decodeWav(const std::string& path, std::string* why) {
-    std::optional<std::string> bytes = readWholeFile(path);
-    if (!bytes) {
-        if (why) *why = "cannot open the file";
-        return nullptr;
-    }
-    std::vector<unsigned char> d(bytes->begin(), bytes->end());
     auto fail = [&](const char* w) -> std::shared_ptr<const PcmSound> {
         if (why) *why = w;
         return nullptr;
     };
-    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) || std::memcmp(d.data() + 8, "WAVE", 4))
-        return fail("not a RIFF WAVE file");
+    // Through the file layer's readers (a host may mount its packaged assets), one byte past the
+    // limit so that a file too large is told from one that fits.
+    std::optional<std::string> bytes = readFilePrefix(path, kMaxSoundFileBytes + 1);
+    if (!bytes) return fail("cannot open the file");
+    if (bytes->size() > kMaxSoundFileBytes) return fail("the file is larger than 64 MiB");
+    const auto* d = reinterpret_cast<const unsigned char*>(bytes->data());
+    const size_t size = bytes->size();
+    if (size < 12 || std::memcmp(d, "RIFF", 4) || std::memcmp(d + 8, "WAVE", 4)) return fail("not a RIFF WAVE file");
     int channels = 0, bits = 0;
     long rate = 0;
-    for (size_t at = 12; at + 8 <= d.size();) {
-        uint32_t len = le32(&d[at + 4]);
+    for (size_t at = 12; at + 8 <= size;) {
+        uint32_t len = le32(d + at + 4);
         size_t body = at + 8;
-        if (len > d.size() - body) return fail("a chunk runs past the end of the file");
-        if (!std::memcmp(&d[at], "fmt ", 4) && len >= 16) {
-            if (le16(&d[body]) != 1) return fail("only PCM WAV files are read");
-            channels = le16(&d[body + 2]);
-            rate = long(le32(&d[body + 4]));
-            bits = le16(&d[body + 14]);
-        } else if (!std::memcmp(&d[at], "data", 4)) {
-            if ((bits != 16 && bits != 8) || channels < 1 || channels > 2 || rate <= 0)
+        if (len > size - body) return fail("a chunk runs past the end of the file");
+        if (!std::memcmp(d + at, "fmt ", 4) && len >= 16) {
+            if (le16(d + body) != 1) return fail("only PCM WAV files are read");
+            channels = le16(d + body + 2);
+            rate = long(le32(d + body + 4));
+            bits = le16(d + body + 14);
+        } else if (!std::memcmp(d + at, "data", 4)) {
+            if ((bits != 16 && bits != 8) || channels < 1 || channels > 2)
                 return fail("only 8- or 16-bit mono or stereo PCM is read");
-            std::vector<int16_t> pcm(bits == 16 ? len / 2 : len);
-            if (bits == 16) std::memcpy(pcm.data(), &d[body], pcm.size() * 2);
+            if (rate < kLowestRate || rate > kHighestRate) return fail("the sample rate is not 8 to 192 kHz");
+            const size_t frameBytes = size_t(bits / 8) * size_t(channels);
+            const size_t frames = len / frameBytes;
+            if (frames == 0) return fail("no sound in the file");
+            std::vector<int16_t> pcm(frames * size_t(channels));
+            if (bits == 16) std::memcpy(pcm.data(), d + body, pcm.size() * 2);
             else
                 for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = int16_t((int(d[body + i]) - 128) * 256);
             auto s = std::make_shared<PcmSound>();
-            s->samples = toMixFormat(pcm.data(), pcm.size() / size_t(channels), channels, rate);
+            s->samples = toMixFormat(pcm.data(), frames, channels, rate);
             return s;
         }
         at = body + len + (len & 1);

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,12 +46,15 @@ FileUtils& FileUtils::instance() {
 }
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
-    searchPaths_.clear();
-    for (auto& p : paths) addSearchPath(p);
+    for (auto& p : paths) p = withSlash(std::move(p));
+    if (paths == searchPaths_) return;
+    searchPaths_ = std::move(paths);
+    ++searchPathsVersion_;
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
     searchPaths_.push_back(withSlash(path));
+    ++searchPathsVersion_;
 }
 
 void FileUtils::mount(const std::string& root, std::shared_ptr<const FileReader> reader) {
@@ -100,31 +106,65 @@ bool FolderReader::isFolder(const std::string& path) const {
     return fs::is_directory(path.empty() ? "." : path, ec);
 }
 
-std::optional<std::string> FolderReader::read(const std::string& path, size_t limit) const {
-    // Only a regular file is read: a folder reads as nothing, and a fifo or a device could block or
-    // never end (non-blocking open, then the check on what was opened).
+namespace {
+
+// Only a regular file is read: a folder reads as nothing, and a fifo or a device could block or
+// never end (non-blocking open, then the check on what was opened). With `prefix` the first
+// `limit` bytes come back; without it a file longer than `limit` is refused.
+std::optional<std::string> readRegular(const std::string& path, size_t limit, bool prefix, ReadFailure& failure) {
+    using Kind = ReadFailure::Kind;
+    failure = {};
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        failure = {errno == ENOENT || errno == ENOTDIR ? Kind::Missing : Kind::Unreadable, errno};
+        return std::nullopt;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        failure.kind = Kind::NotRegular;
+        return std::nullopt;
+    }
+    if (!prefix && uint64_t(st.st_size) > limit) {
+        ::close(fd);
+        failure.kind = Kind::TooLarge;
         return std::nullopt;
     }
     std::string bytes;
     bytes.reserve(std::min(size_t(st.st_size), limit));
     char buf[65536];
-    while (bytes.size() < limit) {
-        ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - bytes.size()));
+    for (;;) {
+        // A prefix stops at the limit; a whole read goes on to the end, refused once it passes the limit.
+        const size_t room = prefix ? limit - bytes.size() : sizeof buf;
+        if (room == 0) break;
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, room));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            failure = {Kind::Unreadable, errno};
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
+        if (!prefix && size_t(n) > limit - bytes.size()) {
+            ::close(fd);
+            failure.kind = Kind::TooLarge;
+            return std::nullopt;
+        }
         bytes.append(buf, size_t(n));
     }
     ::close(fd);
     return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> FolderReader::read(const std::string& path, size_t limit) const {
+    ReadFailure failure;
+    return readRegular(path, limit, true, failure);
+}
+
+std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes, ReadFailure& failure) {
+    return readRegular(path, maxBytes, false, failure);
 }
 
 std::optional<std::string> readFilePrefix(const std::string& path, size_t limit) {
@@ -135,6 +175,79 @@ std::optional<std::string> readFilePrefix(const std::string& path, size_t limit)
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) { return readFilePrefix(path, size_t(-1)); }
+
+std::string ReadFailure::describe(size_t maxBytes) const {
+    switch (kind) {
+        case Kind::None: return "was read";
+        case Kind::Missing: return std::string("cannot be read (") + std::strerror(error ? error : ENOENT) + ")";
+        case Kind::Unreadable: return std::string("cannot be read (") + std::strerror(error) + ")";
+        case Kind::NotRegular: return "is not a regular file";
+        case Kind::TooLarge: return "is larger than " + std::to_string(maxBytes) + " bytes";
+    }
+    return "";
+}
+
+namespace {
+
+int writeAllOf(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;
+        done += size_t(n);
+    }
+    return 0;
+}
+
+// Renames `from` to `to`, failing with EEXIST when `to` is there (where the file system cannot
+// rename that way, a hard link stands in).
+int renameNoReplace(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (::link(from, to) != 0) return errno;
+    ::unlink(from);
+    return 0;
+}
+
+}  // namespace
+
+int writeFileWhole(const std::string& path, std::string_view bytes, bool replace) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) return EISDIR;
+        // A device or a fifo takes the bytes as they come (without blocking on a fifo nobody reads).
+        int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return errno;
+        int err = writeAllOf(fd, bytes);
+        if (::close(fd) != 0 && !err) err = errno;
+        return err;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = ::fchmod(fd, 0644) == 0 ? 0 : errno;
+    if (!err) err = writeAllOf(fd, bytes);
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err) err = replace ? (::rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno) : renameNoReplace(temp.c_str(), path.c_str());
+    if (err) {
+        ::unlink(temp.c_str());
+        return err;
+    }
+    // The rename itself lasts once the folder is synced.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
 
 std::optional<std::string> FileUtils::readFile(const std::string& name) const {
     std::string path = fullPath(name);

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -41,6 +43,26 @@ std::optional<std::string> readWholeFile(const std::string& path);
 // The first `limit` bytes of that file (fewer when it is shorter).
 std::optional<std::string> readFilePrefix(const std::string& path, size_t limit);
 
+// Why readRegularFile gave nothing.
+struct ReadFailure {
+    enum class Kind { None, Missing, Unreadable, NotRegular, TooLarge } kind = Kind::None;
+    int error = 0;  // errno, for Unreadable
+    // "cannot be read (Permission denied)", "is not a regular file", "is larger than N bytes".
+    std::string describe(size_t maxBytes) const;
+};
+
+// The file at `path` when it is a regular file of at most `maxBytes` bytes. A fifo, a device or a
+// folder is never read (opened without blocking, then checked), and a file that grows past the
+// limit while it is read is refused too.
+std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes, ReadFailure& failure);
+
+// Writes `bytes` as the file `path` so that it is there whole or not at all: into a new temporary
+// file in the same folder, flushed to the disk, then renamed to `path` (with `replace` false never
+// over a file that is there already: EEXIST). A `path` that is there and not a regular file (a
+// device, a fifo) is written straight, never replaced. On failure the temporary file is gone and
+// the errno of the step that failed comes back (ENOSPC for a full disk); 0 when the file is written.
+int writeFileWhole(const std::string& path, std::string_view bytes, bool replace);
+
 class FileUtils {
 public:
     // The process-wide file finder.
@@ -52,6 +74,9 @@ public:
     void addSearchPath(const std::string& path);
     // The asset folders, in search order.
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+    // Changes whenever the asset folders do. What is cached by asset name (a file read, or found
+    // missing) holds only for the folders it was found in: caches compare this and start over.
+    uint64_t searchPathsVersion() const { return searchPathsVersion_; }
 
     // Full path of an asset, or empty when no search path holds it (with none set: the working folder).
     std::string fullPath(const std::string& name) const;
@@ -83,6 +108,7 @@ private:
     std::vector<Mount> mounts_;
     std::shared_ptr<const FileReader> folders_ = std::make_shared<FolderReader>();
     std::vector<std::string> searchPaths_;
+    uint64_t searchPathsVersion_ = 0;
     std::string writable_;
     mutable std::string unmakeable_;  // a folder that could not be created, so that is said once
 };

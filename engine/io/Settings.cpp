@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -88,43 +89,23 @@ int nestingDepth(const std::string& text, int limit) {
 void Settings::load() {
     if (path_.empty()) return;
     // Non-blocking, so a fifo left at the path cannot hang the start; then only a regular file is read.
-    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return;  // first run: defaults
-        // Unreadable (not corrupt): keep it where it is and do not write over it.
-        blocked_ = true;
-        engine::logFormat("settings: cannot read %s: %s; using defaults", path_.c_str(), std::strerror(errno));
-        return;
+    ReadFailure failure;
+    std::optional<std::string> read = readRegularFile(path_, kMaxFileBytes, failure);
+    switch (failure.kind) {
+        case ReadFailure::Kind::None: break;
+        case ReadFailure::Kind::Missing: return;  // first run: defaults
+        case ReadFailure::Kind::Unreadable:
+            // Unreadable (not corrupt): keep it where it is and do not write over it.
+            blocked_ = true;
+            engine::logFormat("settings: cannot read %s: %s; using defaults", path_.c_str(), std::strerror(failure.error));
+            return;
+        case ReadFailure::Kind::NotRegular:
+            blocked_ = true;
+            engine::logFormat("settings: %s is not a regular file; using defaults, not writing", path_.c_str());
+            return;
+        case ReadFailure::Kind::TooLarge: return moveAside("larger than " + std::to_string(kMaxFileBytes) + " bytes");
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        blocked_ = true;
-        engine::logFormat("settings: %s is not a regular file; using defaults, not writing", path_.c_str());
-        return;
-    }
-    if (size_t(st.st_size) > kMaxFileBytes) {
-        ::close(fd);
-        return moveAside("larger than " + std::to_string(kMaxFileBytes) + " bytes");
-    }
-    std::string bytes;
-    char buf[16384];
-    bool readError = false;
-    while (bytes.size() <= kMaxFileBytes) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) readError = true;
-        if (n <= 0) break;
-        bytes.append(buf, size_t(n));
-    }
-    int readErr = errno;
-    ::close(fd);
-    if (readError) {
-        blocked_ = true;
-        engine::logFormat("settings: cannot read %s: %s; using defaults", path_.c_str(), std::strerror(readErr));
-        return;
-    }
-    if (bytes.size() > kMaxFileBytes) return moveAside("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    const std::string& bytes = *read;
     if (nestingDepth(bytes, kMaxDepth) > kMaxDepth)
         return moveAside("nested deeper than " + std::to_string(kMaxDepth) + " levels");
     json doc = json::parse(bytes, nullptr, /*allow_exceptions=*/false);

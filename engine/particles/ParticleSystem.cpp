@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
 #include "engine/render/Renderer.h"
 
@@ -147,8 +148,14 @@ struct CachedFile {
     bool loaded = false;
 };
 std::mutex cacheMutex;
+// By file name, for the asset folders of one search-path version (another version starts over).
 std::map<std::string, CachedFile>& fileCache() {
     static std::map<std::string, CachedFile> c;
+    static uint64_t version = 0;
+    if (uint64_t now = FileUtils::instance().searchPathsVersion(); now != version) {
+        c.clear();
+        version = now;
+    }
     return c;
 }
 

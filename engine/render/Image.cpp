@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -22,6 +23,10 @@ Image::Image(int w, int h) {
 
 namespace {
 
+constexpr png_uint_32 kMaxPngSide = 16384;
+constexpr png_alloc_size_t kMaxPngChunkBytes = 1u << 20;  // our pictures' chunks are a few bytes
+constexpr png_uint_32 kMaxPngAncillaryChunks = 256;
+
 // The PNG's bytes as libpng reads them; reading past the end is an error like any corrupt data.
 struct PngBytes {
     const std::string* bytes;
@@ -31,7 +36,14 @@ struct PngBytes {
 // Reads a PNG with libpng straight into the image's own buffer as RGBA8 (one copy of the pixels).
 // `rows` belongs to the caller so that nothing this frame changes after setjmp outlives a longjmp.
 bool decodePng(PngBytes& source, Image& img, std::vector<png_bytep>& rows, bool& premultiplied, std::string& error) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    // libpng only warns of a chunk longer than its limit and then allocates what the length field
+    // says anyway: every allocation it makes for a file goes through this cap instead.
+    auto cappedMalloc = [](png_structp, png_alloc_size_t size) -> png_voidp {
+        return size <= kMaxPngChunkBytes ? std::malloc(size) : nullptr;
+    };
+    auto plainFree = [](png_structp, png_voidp p) { std::free(p); };
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr, cappedMalloc,
+                                               plainFree);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -47,6 +59,12 @@ bool decodePng(PngBytes& source, Image& img, std::vector<png_bytep>& rows, bool&
         *static_cast<std::string*>(png_get_error_ptr(p)) = msg;
         png_longjmp(p, 1);
     }, [](png_structp, png_const_charp) {});
+    // What a file may make libpng allocate: no picture larger than a texture can be, no chunk
+    // (text, colour profile) beyond a megabyte whatever its length field says, and a bounded
+    // number of ancillary chunks.
+    png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+    png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+    png_set_chunk_cache_max(png, kMaxPngAncillaryChunks);
     png_set_read_fn(png, &source, [](png_structp p, png_bytep out, png_size_t n) {
         auto* src = static_cast<PngBytes*>(png_get_io_ptr(p));
         if (src->bytes->size() - src->at < n) png_error(p, "the file ends early");
@@ -55,7 +73,7 @@ bool decodePng(PngBytes& source, Image& img, std::vector<png_bytep>& rows, bool&
     });
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+    if (w == 0 || h == 0 || w > kMaxPngSide || h > kMaxPngSide) {
         png_destroy_read_struct(&png, &info, nullptr);
         error = "unsupported size " + std::to_string(w) + "x" + std::to_string(h);
         return false;
@@ -89,8 +107,8 @@ bool decodePng(PngBytes& source, Image& img, std::vector<png_bytep>& rows, bool&
     return true;
 }
 
-// Writes 8-bit RGB or RGBA rows (top first) as a PNG.
-bool encodePng(std::FILE* file, const uint8_t* pixels, int w, int h, int channels, std::string& error) {
+// Encodes 8-bit RGB or RGBA rows (top first) into PNG bytes in memory.
+bool encodePng(const uint8_t* pixels, int w, int h, int channels, std::string& out, std::string& error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -98,22 +116,24 @@ bool encodePng(std::FILE* file, const uint8_t* pixels, int w, int h, int channel
         error = "out of memory";
         return false;
     }
-    std::vector<png_bytep> rows(static_cast<size_t>(h));
+    std::vector<png_bytep> rows(static_cast<size_t>(h));  // made before setjmp, so a longjmp cannot skip its end
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        if (error.empty()) error = "cannot write PNG data";
+        if (error.empty()) error = "cannot encode the PNG";
         return false;
     }
     png_set_error_fn(png, &error, [](png_structp p, png_const_charp msg) {
         *static_cast<std::string*>(png_get_error_ptr(p)) = msg;
         png_longjmp(p, 1);
     }, [](png_structp, png_const_charp) {});
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, [](png_structp p, png_bytep data, png_size_t n) {
+        static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
+    }, [](png_structp) {});
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
     for (int y = 0; y < h; ++y) rows[size_t(y)] = const_cast<png_bytep>(pixels + size_t(y) * size_t(w) * size_t(channels));
-    png_write_rows(png, rows.data(), png_uint_32(h));
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -184,17 +204,14 @@ bool Image::savePNG(const std::string& path, bool withAlpha) const {
         }
         if (withAlpha) q[3] = a;
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        logFormat("image: cannot save '%s': %s", path.c_str(), std::strerror(errno));
+    std::string png, error;
+    if (!encodePng(out.data(), width_, height_, channels, png, error)) {
+        logFormat("image: cannot save '%s': %s", path.c_str(), error.c_str());
         return false;
     }
-    std::string error;
-    bool ok = encodePng(f, out.data(), width_, height_, channels, error);
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        logFormat("image: cannot save '%s': %s", path.c_str(), error.empty() ? "write failed" : error.c_str());
-        std::remove(path.c_str());
+    // Whole or not at all: a full disk or a kill leaves no part of a picture under the name.
+    if (int err = writeFileWhole(path, png, true)) {
+        logFormat("image: cannot save '%s': %s", path.c_str(), std::strerror(err));
         return false;
     }
     return true;

@@ -68,7 +68,17 @@ std::shared_ptr<Texture> TextureCache::frameOf(const std::string& name, const Pl
 
 // --- loading --------------------------------------------------------------------------------
 
+void TextureCache::startOverForNewFolders() {
+    const uint64_t now = FileUtils::instance().searchPathsVersion();
+    if (now == foldersVersion_) return;
+    foldersVersion_ = now;
+    removeAll();
+    orphans_.clear();  // held pictures of the old folders are not handed out again by name
+    frames_.clear();
+}
+
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
+    startOverForNewFolders();
     if (auto it = entries_.find(file); it != entries_.end()) {
         it->second.lastUse = ++useClock_;
         return it->second.texture;
@@ -86,6 +96,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
 }
 
 std::shared_ptr<Texture> TextureCache::loadFile(const std::string& file) {
+    startOverForNewFolders();
     if (auto it = entries_.find(file); it != entries_.end()) {
         it->second.lastUse = ++useClock_;
         return it->second.texture;
@@ -177,6 +188,9 @@ bool TextureCache::accept(const std::string& key, Entry& e, Image image, const s
         logFormat("texture: cannot load '%s': %s", key.c_str(),
                   image.isValid() ? "its size changed while it loaded" : error.c_str());
         e.failed = true;
+        // Remembered as a missing file is: asked for again (a later screen), it is not decoded
+        // and named again.
+        missing_.insert(key);
         return false;
     }
     e.decoded = std::move(image);

@@ -99,6 +99,9 @@ private:
     std::shared_ptr<Texture> loadFile(const std::string& file);
     std::shared_ptr<Texture> frameOf(const std::string& name, const Placement& at);
     void loadPageList();
+    // Pictures are cached (and found missing) by name in the asset folders of one search-path
+    // version: when the folders change, the cache starts over as at a restart.
+    void startOverForNewFolders();
     void forget(const std::string& key, Entry& e);
     void collectLoaded();
     // Takes a decoded result into its entry (false and one log line when it failed).
@@ -117,6 +120,7 @@ private:
     std::unordered_map<std::string, Placement> placements_;
     std::vector<std::string> pageListPaths_;  // the search paths the page list was read under
     bool pageListRead_ = false;
+    uint64_t foldersVersion_ = 0;  // FileUtils::searchPathsVersion() the names were looked up under
     std::unordered_map<uint64_t, std::string> jobs_;  // loader job → entry
     std::deque<std::string> uploads_;                  // decoded entries, in arrival order
     std::unique_ptr<render_internal::ImageLoader> loader_;

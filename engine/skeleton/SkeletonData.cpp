@@ -519,10 +519,22 @@ Preload& preload() {
     return p;
 }
 
+// The cache and the preload hold skeletons by file name, found in the asset folders of one
+// search-path version: when the folders change, they start over.
+void startOverForNewFolders() {
+    static uint64_t version = 0;
+    if (uint64_t now = FileUtils::instance().searchPathsVersion(); now != version) {
+        version = now;
+        cache().clear();
+        preload().clear();
+    }
+}
+
 }  // namespace
 
 void SkeletonData::preloadAll(float scale) {
     namespace fs = std::filesystem;
+    startOverForNewFolders();
     std::vector<Preload::Job> jobs;
     std::set<std::string> seen;
     for (const std::string& dir : FileUtils::instance().searchPaths()) {
@@ -584,6 +596,7 @@ std::string SkeletonData::atlasNameFor(std::string_view json, const std::string&
 
 std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& jsonFile, const std::string& atlasFile,
                                                        float scale) {
+    startOverForNewFolders();
     CacheKey key{jsonFile, atlasFile, scale};
     auto found = cache().find(key);
     if (found != cache().end()) return found->second;

@@ -326,7 +326,10 @@ void Session::frame(float dt) {
     auto t0 = clk::now();
     dir.mainLoop(dt);
     auto t1 = clk::now();
-    bool draw = parts_.target != RenderTarget::Nothing && dir.isAnimating() && ok_;
+    const bool drawnFrame = parts_.target != RenderTarget::OwnOffscreen || opts_.drawEvery <= 1 ||
+                            framesRun_ % opts_.drawEvery == 0;
+    ++framesRun_;
+    bool draw = parts_.target != RenderTarget::Nothing && dir.isAnimating() && ok_ && drawnFrame;
     if (draw) dir.drawScene();
     auto t2 = clk::now();
     // Without a swap nothing waits for the rasteriser: finish each frame so its work cannot pile up.

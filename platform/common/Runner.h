@@ -75,6 +75,9 @@ struct Options {
     std::string assets;        // empty: build/assets beside the binary
     std::string script, trace, stats;
     std::string audioOut;      // headless: mix every sound in software and write it here (WAV)
+    // Headless: draws one frame in this many (1: every frame); a screenshot always draws its own.
+    // What the game does is the same either way; the tests that play long tours draw fewer frames.
+    int drawEvery = 1;
     // Makes the host the game talks to; empty: a recording host (headless runs, tests, the JNI library).
     std::function<std::unique_ptr<Host>()> makeHost;
     // The run's parts, when the caller names them (the JNI library does).
@@ -164,6 +167,7 @@ private:
     engine::PcmMixBackend* mixer_ = nullptr;
     std::unique_ptr<WavWriter> audioOut_;
     double audioFramesDue_ = 0;
+    long framesRun_ = 0;
 };
 
 }  // namespace host

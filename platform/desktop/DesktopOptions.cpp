@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/io/FileUtils.h"
+
 namespace desktop {
 
 namespace {
@@ -76,7 +78,9 @@ bool parseCommandLine(int argc, char** argv, PeopleOptions& out, std::vector<std
 
 bool parseConfig(const std::string& text, const std::string& file, PeopleOptions& out, std::string& error) {
     PeopleOptions read;
-    std::istringstream in(text);
+    // A byte-order mark that some editors put at the start of a UTF-8 file is not part of line 1.
+    const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::istringstream in(bom ? text.substr(3) : text);
     int n = 0;
     for (std::string raw; std::getline(in, raw);) {
         ++n;
@@ -131,21 +135,24 @@ std::vector<std::string> configPaths() {
 
 PeopleOptions loadConfigFiles(const std::vector<std::string>& paths, std::vector<std::string>& problems) {
     PeopleOptions all;
+    // A few lines of settings: a larger file, a fifo or a device is not one.
+    constexpr size_t kMaxConfigBytes = 64 * 1024;
     for (const std::string& path : paths) {
-        std::ifstream f(path);
-        if (!f) {
-            // Missing is normal; there but unreadable is said, so a grown-up knows why it is not used.
-            int err = errno;
+        engine::ReadFailure failure;
+        std::optional<std::string> text = engine::readRegularFile(path, kMaxConfigBytes, failure);
+        if (!text) {
+            // Missing is normal; anything there that cannot be used (a dangling link too) is said,
+            // so a grown-up knows why it is not used.
             std::error_code ec;
-            if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found)
-                problems.push_back(path + ": cannot be read (" + std::strerror(err) + "); the file is not used");
+            if (failure.kind == engine::ReadFailure::Kind::Missing &&
+                std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
+                continue;
+            problems.push_back(path + ": " + failure.describe(kMaxConfigBytes) + "; the file is not used");
             continue;
         }
-        std::stringstream text;
-        text << f.rdbuf();
         PeopleOptions one;
         std::string error;
-        if (!parseConfig(text.str(), path, one, error)) {
+        if (!parseConfig(*text, path, one, error)) {
             problems.push_back(error + "; the file is not used");
             continue;
         }

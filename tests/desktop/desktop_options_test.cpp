@@ -6,9 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include <chrono>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "platform/desktop/DesktopHost.h"
 #include "platform/desktop/DesktopOptions.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -20,6 +26,11 @@ struct Scratch {
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Scratch() { fs::create_directories(dir); }
     ~Scratch() { fs::remove_all(dir); }
+    // The folder as the person's home, its "cfg" as their config folder (user-dirs.dirs goes there).
+    void beHome() const {
+        setenv("HOME", dir.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1);
+    }
     std::string write(const std::string& name, const std::string& text) const {
         fs::create_directories((dir / name).parent_path());
         std::ofstream(dir / name) << text;
@@ -105,6 +116,91 @@ TEST(DesktopOptions, AMalformedFileNamesItsLineAndChangesNothing) {
     EXPECT_NE(error.find("--lang"), std::string::npos);
 }
 
+// Only a small regular file is read as settings: a fifo, a device or a huge file is named in one
+// problem line and skipped at once (a fifo nobody writes used to stop the start for good, /dev/zero
+// to grow until the kernel ended the game); a missing file says nothing; a file that starts with a
+// UTF-8 byte-order mark is read as the same file without it.
+TEST(DesktopOptions, ConfigFilesAreSmallRegularFilesAndMayStartWithAByteOrderMark) {
+    Scratch s;
+    const std::string fifo = (s.dir / "fifo.conf").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = s.write("huge.conf", std::string(200 * 1024, '#') + "\nkiosk = off\n");
+    const std::string bom = s.write("bom.conf", "\xEF\xBB\xBFkiosk = on\nlanguage = de\n");
+    const std::string missing = (s.dir / "missing.conf").string(), dangling = (s.dir / "dangling.conf").string();
+    fs::create_symlink("nowhere.conf", dangling);
+
+    std::vector<std::string> problems;
+    PeopleOptions o = desktop::loadConfigFiles({fifo, "/dev/zero", huge, missing, dangling, bom}, problems);
+    EXPECT_EQ(o.kiosk, true) << "the file with a byte-order mark counts";
+    EXPECT_EQ(o.language, "de");
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_EQ(problems[3], dangling + ": cannot be read (No such file or directory); the file is not used");
+    EXPECT_EQ(problems[0], fifo + ": is not a regular file; the file is not used");
+    EXPECT_EQ(problems[1], "/dev/zero: is not a regular file; the file is not used");
+    EXPECT_EQ(problems[2].rfind(huge + ": is larger than", 0), 0u) << problems[2];
+}
+
+// user-dirs.dirs as its rules say: "$HOME/Path" or "/Path" in quotes, backslash escapes, the last
+// line wins; "$HOME" only as the whole first component and no NUL (the path would be cut short).
+TEST(DesktopShare, ThePicturesFolderIsReadAsUserDirsSays) {
+    Scratch s;
+    s.beHome();
+    engine::FileUtils::instance().setWritablePath((s.dir / "data").string());
+    const std::string home = s.dir.string(), fallback = engine::FileUtils::instance().writablePath() + "pictures";
+    const std::pair<std::string, std::string> cases[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home + "/Bilder/Pennyfield"},
+        {"  XDG_PICTURES_DIR=\"/srv/pics/\"\n", "/srv/pics/Pennyfield"},
+        {"XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", home + "/My \"Pics\"/Pennyfield"},
+        {"XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"\n", home + "/b/Pennyfield"},
+        {"XDG_PICTURES_DIR=\"$HOMEfoo\"\n", fallback},
+        {"XDG_PICTURES_DIR=\"Pictures\"\n", fallback},
+        {"XDG_PICTURES_DIR=\"$HOME\"\n", fallback},
+        {"XDG_PICTURES_DIR=\"$HOME/unclosed\n", fallback},
+        {std::string("XDG_PICTURES_DIR=\"$HOME/cut\0here\"\n", 34), fallback},
+    };
+    for (const auto& [text, want] : cases) {
+        s.write("cfg/user-dirs.dirs", text);
+        EXPECT_EQ(host::DesktopHost::picturesFolder(), want) << text;
+    }
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+// A picture is kept whole or not at all: when the disk takes only part of it, nothing is left in
+// the folder (no part of a picture, no temporary file) and the line names the real error.
+TEST(DesktopShare, APictureThatCannotBeWrittenWholeLeavesNothing) {
+    Scratch s;
+    s.beHome();
+    s.write("cfg/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n");
+    const std::string shot = s.write("data/Image_Save.png", std::string(256 * 1024, 'p'));
+    const fs::path folder = s.dir / "Pictures" / "Pennyfield";
+    fs::create_directories(folder);
+
+    std::vector<std::string> lines;
+    engine::LogSink before = engine::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    std::string kept;
+    {
+        FileSizeLimit roomFor(64 * 1024);
+        EXPECT_TRUE(roomFor.ok);
+        kept = host::DesktopHost::keepPicture(shot, std::time(nullptr));
+    }
+    engine::setLogSink(before);
+
+    EXPECT_EQ(kept, "");
+    EXPECT_TRUE(fs::is_empty(folder)) << "no part of a picture is left";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::strerror(EFBIG)), std::string::npos) << lines[0];
+
+    // A share killed while it wrote left its temporary file: the next share clears it once it is
+    // old (one being written by another run of the game right now stays).
+    const std::string stale = s.write("Pictures/Pennyfield/.pennyfield-20261224-090507.png.Ab12Cd", "part");
+    const std::string fresh = s.write("Pictures/Pennyfield/.pennyfield-20261224-090508.png.Ef34Gh", "part");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_NE(host::DesktopHost::keepPicture(shot, std::time(nullptr)), "");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+    unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(DesktopOptions, ConfigFilesFollowTheXdgFolders) {
     setenv("XDG_CONFIG_HOME", "/home/kid/.cfg", 1);
     setenv("XDG_CONFIG_DIRS", "/etc/school:/etc/xdg", 1);
@@ -118,8 +214,7 @@ TEST(DesktopOptions, ConfigFilesFollowTheXdgFolders) {
 
 TEST(DesktopShare, EachPictureIsANewTimestampedFileInThePicturesFolder) {
     Scratch s;
-    setenv("HOME", s.dir.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (s.dir / "cfg").c_str(), 1);
+    s.beHome();
     s.write("cfg/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
     std::string shot = s.write("data/Image_Save.png", "a picture");
     EXPECT_EQ(host::DesktopHost::picturesFolder(), (s.dir / "Bilder" / "Pennyfield").string());

@@ -1,9 +1,11 @@
 // The demo tour that ./scripts/play shows without a display runs clean: it reaches every screen it
 // means to, writes every screenshot, and the game logs nothing but its analytics debug line; the
-// tractor and the hen are played through their three levels to the celebration. Drawing every
-// frame is the slow part, so the tour is drawn in parts that run side by side (the prelude to the
-// map then each "# [part NAME]" block alone, and the tour without those blocks), and played whole
-// without drawing, as ./scripts/play plays it, for what it promises of the levels.
+// tractor and the hen are played through their three levels to the celebration. Drawing is the
+// slow part, so the tour is drawn in parts that run side by side (the prelude to the map then each
+// "# [part NAME]" block alone, and the tour without those blocks), each drawing one frame in ten
+// besides its screenshots (every screen and every transition is still drawn, in a tenth of the
+// time), and played whole without drawing, as ./scripts/play plays it, for what it promises of the
+// levels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -126,6 +128,9 @@ struct Tour {
     }
 };
 
+// Drawn runs draw one frame in this many (the game plays the same whatever is drawn).
+constexpr int kDrawEvery = 10;
+
 // One play of some tour text in a folder of its own, as the demo test's game: what it logged,
 // which screens it ran, and the pictures it asked for and wrote.
 struct Played {
@@ -155,6 +160,7 @@ struct Played {
             o.writable = (dir / "writable").string();
             o.assets = PF_ASSETS_DIR;
             if (draw) o.devices = host::sdlDevices();
+            o.drawEvery = kDrawEvery;
             o.seed = 1;
             if (audio) o.audioOut = (dir / "tour.wav").string();  // the sound, mixed offline
             host::Session s(o, host::createGameApp(), PF_BINARY_DIR);

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -26,6 +29,49 @@ float pullPeak(PcmMixBackend& mix, size_t frames) {
     int peak = 0;
     for (int16_t s : pcm) peak = std::max(peak, std::abs(int(s)));
     return float(peak) / 32767.0f;
+}
+
+// A WAV file whose header is fine but whose data chunk holds less than one frame, or whose rate
+// is outside 8 to 192 kHz (a rate of 1 Hz once made the resampler ask for gigabytes), is refused
+// with a reason and never read past its end.
+TEST(PcmMix, WavFilesWithoutAWholeFrameOrWithAWildRateAreRefused) {
+    auto wav = [](uint32_t rate, uint16_t channels, uint16_t bits, const std::string& data) {
+        auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+        auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+        std::string fmt = u16(1) + u16(channels) + u32(rate) + u32(rate * channels * bits / 8) +
+                          u16(uint16_t(channels * bits / 8)) + u16(bits);
+        std::string body = "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" + u32(uint32_t(data.size())) + data;
+        return "RIFF" + u32(uint32_t(body.size())) + body;
+    };
+    const std::string dir = std::string(PF_BINARY_DIR) + "/pcm_mix_wavs";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"empty-data.wav", wav(48000, 1, 16, ""), false},
+        {"one-byte.wav", wav(48000, 1, 16, "x"), false},
+        {"half-a-stereo-frame.wav", wav(48000, 2, 16, "xy"), false},
+        {"one-hertz.wav", wav(1, 1, 16, std::string(2000, '\1')), false},
+        {"too-fast.wav", wav(400000, 1, 16, std::string(2000, '\1')), false},
+        {"low-but-fine.wav", wav(8000, 1, 8, std::string(800, '\xc0')), true},
+        {"high-but-fine.wav", wav(192000, 2, 16, std::string(76800, '\x10')), true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        std::string why;
+        auto s = engine::decodeSound(path, &why);
+        EXPECT_EQ(s != nullptr, c.decodes) << c.name << ": " << why;
+        if (s) {
+            EXPECT_NEAR(double(s->frames()), PcmMixBackend::kSampleRate * 0.1, 2) << c.name << ": a tenth of a second";
+        } else {
+            EXPECT_FALSE(why.empty()) << c.name;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(PcmMix, DecodesPlaysAndStopsByIdWithLoopsAndPause) {

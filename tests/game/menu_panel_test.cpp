@@ -155,6 +155,28 @@ protected:
     MenuSharePicture() { render = true; }
 };
 
+// A picture that cannot be written whole (the disk is full) is neither announced nor handed over.
+TEST_F(MenuSharePicture, APictureTheDiskCannotHoldIsNotAnnouncedNorHandedOver) {
+    HelloWorld* m = toMenu(0.1);
+    tap(60, 700);
+    wait(1.1);
+    const std::string path = writable + "/Image_Save.png";
+    fs::create_symlink("/dev/full", path);  // every write there fails as on a full disk
+    recordingHost().clear();
+    clearTrace();
+
+    tapItem(m->shareItem);
+    EXPECT_TRUE(recordingHost().calls().empty()) << "nothing is handed to the host";
+    int full = 0;
+    for (auto& e : events("log")) {
+        const std::string text = e["text"];
+        EXPECT_NE(text, "Image Captured Successfully");
+        full += text.find("Image_Save.png") != std::string::npos && text.find("No space left on device") != std::string::npos;
+    }
+    EXPECT_EQ(full, 1) << "one line names the picture and the full disk";
+    fs::remove(path);
+}
+
 TEST_F(MenuSharePicture, FullHeightWithoutThePanelAndHandedToTheHost) {
     HelloWorld* m = toMenu(0.1);
     tap(60, 700);

@@ -76,12 +76,14 @@ TEST_F(NarrationInItalian, ALanguageTheChooserDoesNotOfferHearsEnglish) {
     EXPECT_EQ(multilang::voiceFolder(multilang::languageIdOfCode("it")), "");
 }
 
-// A pack that lacks a line: that line alone plays in English.
-TEST_F(Narration, ALineMissingFromAPackPlaysTheEnglishLine) {
+// A pack that lacks a line, or holds one that does not decode: that line alone plays in English
+// (the damaged one named in one log line).
+TEST_F(Narration, ALineMissingFromAPackOrDamagedInItPlaysTheEnglishLine) {
     const std::string assets = PF_ASSETS_DIR, base = writable + "/assets/";
     fs::create_directories(base + "voices/fr");
-    for (const char* line : {"TRY AGAIN .mp3", "WELL DONE.mp3"}) fs::copy_file(assets + "/" + line, base + line);
+    for (const char* line : {"TRY AGAIN .mp3", "WELL DONE.mp3", "GOOD JOB .mp3"}) fs::copy_file(assets + "/" + line, base + line);
     fs::copy_file(assets + "/voices/fr/TRY AGAIN .mp3", base + "voices/fr/TRY AGAIN .mp3");  // WELL DONE is gone
+    std::ofstream(base + "voices/fr/GOOD JOB .mp3") << "ID3 and then nothing a decoder can use";
     auto paths = engine::FileUtils::instance().searchPaths();
     engine::FileUtils::instance().setSearchPaths({base});
     auto& audio = engine::AudioEngine::instance();
@@ -90,11 +92,21 @@ TEST_F(Narration, ALineMissingFromAPackPlaysTheEnglishLine) {
     audio.playEffect("TRY AGAIN .mp3");
     audio.playEffect("WELL DONE.mp3");
     audio.playEffect("NOT A LINE .mp3");
+    const unsigned good = audio.playEffect("GOOD JOB .mp3");
+    audio.playEffect("GOOD JOB .mp3");
     auto sounds = events("sound");
-    ASSERT_EQ(sounds.size(), 3u);
+    ASSERT_EQ(sounds.size(), 5u);
     EXPECT_EQ(sounds[0]["path"], "voices/fr/TRY AGAIN .mp3");
     EXPECT_EQ(sounds[1]["path"], "WELL DONE.mp3");
     EXPECT_EQ(sounds[2]["path"], "") << "a missing file plays nothing";
+    EXPECT_EQ(sounds[3]["path"], "GOOD JOB .mp3") << "the English line stands in for the damaged one";
+    EXPECT_EQ(sounds[4]["path"], "GOOD JOB .mp3");
+    bool sounding = false;
+    for (const auto& p : audio.playingEffects()) sounding |= p.id == good;
+    EXPECT_TRUE(sounding);
+    int named = 0;
+    for (auto& e : events("log")) named += e["text"].get<std::string>().find("voices/fr/GOOD JOB .mp3") != std::string::npos;
+    EXPECT_EQ(named, 1);
     engine::FileUtils::instance().setSearchPaths(paths);
 }
 

@@ -2,13 +2,30 @@
 // texture cache's sharing, missing files and clean-up.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PF_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PF_UNDER_ASAN 1
+#endif
+#endif
+#ifdef PF_UNDER_ASAN
+// The sanitizer runtime's own malloc hooks (its header comes with clang only).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "render_test_util.h"
+#include "support/file_size_limit.h"
 
 using namespace engine;
 using namespace rtest;
@@ -85,6 +102,79 @@ TEST(RenderImage, MissingOrBrokenFilesGiveEmptyImagesAndOneLine) {
     EXPECT_FALSE(sample().savePNG("/nonexistent-dir/x.png", true));
     EXPECT_EQ(logCount(), before + 2);
 }
+
+// A picture is saved whole or not at all, and a failed write says so with its real error: on a
+// full disk (/dev/full) savePNG fails naming it, and where the disk takes only part of the file
+// the earlier picture under that name stays as it was, with no temporary file left beside it.
+TEST(RenderImage, SavingIsWholeOrNothingAndNamesTheError) {
+    const std::string dir = scratchDir() + "/whole";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string full = dir + "/full.png";
+    std::filesystem::create_symlink("/dev/full", full);
+    std::vector<std::string> lines;
+    LogSink before = setLogSink([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_FALSE(sample().savePNG(full, true));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("No space left on device"), std::string::npos) << lines[0];
+    std::filesystem::remove(full);
+
+    const std::string kept = dir + "/kept.png";
+    ASSERT_TRUE(sample().savePNG(kept, true));
+    Image big(512, 512);  // noise, so the PNG stays large
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) big.setPixel(x, y, uint8_t(x * 7 + y * 13), uint8_t(x * y), uint8_t(x ^ y), 255);
+    lines.clear();
+    bool saved = true;
+    {
+        FileSizeLimit roomFor(16 * 1024);
+        EXPECT_TRUE(roomFor.ok);
+        saved = big.savePNG(kept, true);
+    }
+    setLogSink(before);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::strerror(EFBIG)), std::string::npos) << lines[0];
+    Image back = Image::load(kept);
+    EXPECT_EQ(back.width(), 3) << "the earlier picture is untouched";
+    int files = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 1) << "no temporary file is left";
+}
+
+#ifdef PF_UNDER_ASAN
+std::atomic<size_t> g_largestAllocation{0};
+std::atomic<bool> g_watchAllocations{false};
+void noteAllocation(const volatile void*, size_t size) {
+    if (g_watchAllocations && size > g_largestAllocation) g_largestAllocation = size;
+}
+void noteFree(const volatile void*) {}
+
+// A short PNG whose text chunk claims megabytes makes libpng allocate no more than a megabyte.
+TEST(RenderImage, AChunkClaimingMegabytesIsRefusedBeforeItIsAllocated) {
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree) != 0;
+    ASSERT_TRUE(hooked);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    auto chunk = [&](const char* type, uint32_t length, const std::string& data) {
+        for (int shift = 24; shift >= 0; shift -= 8) png += char((length >> shift) & 0xff);
+        png += type;
+        png += data;
+    };
+    chunk("IHDR", 13, std::string("\0\0\0\1\0\0\0\1\x08\x06\0\0\0", 13) + std::string("\x1f\x15\xc4\x89", 4));
+    chunk("tEXt", 6u << 20, "Comment\0six megabytes, they say");  // and the file ends here
+    const std::string path = scratchDir() + "/claims-megabytes.png";
+    std::ofstream(path, std::ios::binary) << png;
+
+    std::string error;
+    g_largestAllocation = 0;
+    g_watchAllocations = true;
+    Image img = Image::decode(path, error);
+    g_watchAllocations = false;
+    EXPECT_FALSE(img.isValid());
+    EXPECT_FALSE(error.empty());
+    EXPECT_LE(g_largestAllocation.load(), size_t(1) << 20) << error;
+}
+#endif
 
 TEST(RenderTextureCache, LoadsOnceSharesAndDropsWhatNobodyHolds) {
     const std::string dir = scratchDir();

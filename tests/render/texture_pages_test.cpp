@@ -138,6 +138,15 @@ TEST_F(Pages, InTheBackgroundAPictureHasItsSizeAtOnceAndItsPixelsWithinFrames) {
     EXPECT_TRUE(designPixelNear(img, 75, 50, kBlack));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("damaged.png"), std::string::npos) << log.lines[0];
+    // Let go and asked for again (a later screen), it is neither decoded nor named again.
+    damaged->removeFromParent();
+    drawFrame();
+    cache().removeUnusedTextures();
+    ASSERT_EQ(cache().getTexture("damaged.png"), nullptr) << "let go";
+    place("damaged.png", 75, 50, 2);
+    waitForLoader();
+    EXPECT_TRUE(designPixelNear(drawFrame(), 75, 50, kBlack));
+    EXPECT_EQ(log.lines.size(), 1u) << log.lines.back();
 }
 
 TEST_F(Pages, PicturesOfAScreenLeftBeforeTheyLoadedAreLetGo) {

@@ -2,6 +2,7 @@
 #include "audio/SoundTools.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -9,6 +10,16 @@
 
 namespace assetgen::audio {
 namespace fs = std::filesystem;
+
+namespace {
+// Every program the generator runs, espeak-ng above all, runs with the sound server out of reach.
+// espeak-ng opens the sound system as it starts even when it only writes a file, and a PulseAudio
+// client that sets itself up for the first time (a fresh machine or home folder: no ~/.config/pulse
+// yet) draws from the process's random numbers, the very ones espeak-ng breathes its voices with:
+// the first lines spoken on a fresh machine came out different from every later run. Set before
+// main() starts any thread; every child inherits it.
+[[maybe_unused]] const bool kSoundServerOutOfReach = ::setenv("PULSE_SERVER", "unix:/dev/null/no-sound-server", 1) == 0;
+}  // namespace
 
 Scratch::~Scratch() {
     std::error_code ec;
