@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "GameApp.h"
 #include "LanguageSelection.h"
 #include "demoClass.h"
 #include "engine/action/Actions.h"
@@ -13,7 +12,6 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/RenderTexture.h"
-#include "level_screen.h"
 
 using namespace engine;
 
@@ -365,7 +363,7 @@ void HelloWorld::Play_Action(Ref*) {
 
 void HelloWorld::Play_Navigation(float) {
     stopAllActions();
-    Director::instance().replaceScene(TransitionRadial::create(1.0f, level_screen::scene()));
+    Director::instance().replaceScene(TransitionRadial::create(1.0f, activities::mapScene()));
 }
 
 void HelloWorld::Menu_Action(Ref* sender) {
@@ -531,3 +529,5 @@ void HelloWorld::takeScreenshot() {
     logFormat("Image Captured Successfully");
     demoClass::Open_Share_Sheet();
 }
+
+PENNYFIELD_HUB_SCREEN(HelloWorld, Menu);

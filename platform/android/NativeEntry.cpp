@@ -60,7 +60,7 @@ host::Session* session() { return gSession.load(); }
 void configure(const std::string& assets, const std::string& writable, const std::string& lang, bool draw) {
     gOptions.assets = assets;
     gOptions.writable = writable;
-    gOptions.lang = lang;
+    gOptions.run.deviceLanguage = lang;
     gDraw = draw;
 }
 

@@ -242,10 +242,7 @@ int main(int argc, char** argv) {
     if (!opts.headless) engine::setLogToStderr(people.verbose);
     for (const auto& p : problems) std::fprintf(stderr, "pennyfield: %s\n", p.c_str());
 
-    if (!people.language.empty()) {
-        opts.lang = people.language;
-        opts.langWins = true;
-    }
+    opts.run.language = people.language;
     opts.noSound = people.noSound;
     opts.run.music = people.music;
     opts.run.effects = people.sound;
@@ -281,7 +278,12 @@ int main(int argc, char** argv) {
         }
     }
     opts.devices = host::sdlDevices();
-    host::Session session(opts, host::createGameApp(), exeDir);
+    auto app = host::createGameApp();
+    if (std::string why = app->startProblem(); !why.empty()) {
+        std::fprintf(stderr, "pennyfield: the game cannot start: %s\n", why.c_str());
+        return 1;
+    }
+    host::Session session(opts, std::move(app), exeDir);
     if (!session.ok() && !opts.headless) {
         std::fprintf(stderr, "pennyfield: cannot open a window with OpenGL ES 2 (no display?); try --headless\n");
         return 1;

@@ -58,7 +58,7 @@ protected:
         o.noRender = !render;
         o.width = width;
         o.height = height;
-        o.lang = language;
+        o.run.deviceLanguage = language;
         o.seed = 1;
         o.writable = writable;
         o.assets = PF_ASSETS_DIR;

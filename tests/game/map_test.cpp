@@ -2,6 +2,7 @@
 // stations with their scenes, transitions and counters, the back and language buttons and the
 // back key with and without the chooser.
 #include "LanguageSelection.h"
+#include "SHEEP_VIEW.h"
 #include "game_fixture.h"
 #include "level_screen.h"
 
@@ -172,8 +173,9 @@ TEST_F(Map, BuildsItsLayoutAndStartsTheLoopsAdAndPromotion) {
                  tractor = 1 + 24 + 11 + 1 + 1, ducks = 3, hens = 1 + 1 + 4 + 1, cow = 1, dressup = 4, sheep = 5;
     EXPECT_EQ(map->mapLayer->getChildrenCount(),
               1 + 4 + 1 + 5 + memory + horse + tomato + harvest + tractor + ducks + hens + cow + dressup + sheep);
-    EXPECT_FALSE(map->stations[7].sprite->isVisible()) << "the sheep's spot draws nothing";
-    EXPECT_FLOAT_EQ(map->stations[7].sparkles->getPositionY(), 161);
+    ASSERT_NE(map->station(SHEEP_VIEW::kViewNo), nullptr);
+    EXPECT_FALSE(map->station(SHEEP_VIEW::kViewNo)->sprite->isVisible()) << "the sheep's spot draws nothing";
+    EXPECT_FLOAT_EQ(map->station(SHEEP_VIEW::kViewNo)->sparkles->getPositionY(), 161);
     recordingHost().clear();
     wait(0.9);
     EXPECT_EQ(hostCalls("showInterstitialAd") + hostCalls("showMore"), 0);
