@@ -395,11 +395,11 @@ void Harvest_Crop_View::onExitTransitionDidStart() {
     if (particles) particles->unscheduleAllCallbacks();
 }
 
-// Its row: the wheat field, above the hen house's roof.
+// Its row: the wheat field, right of the hen house's roof.
 PENNYFIELD_ACTIVITY(Harvest_Crop_View, {.viewNo = Harvest_Crop_View::kViewNo,
                                         .station = {.image = "LEVEL_SCREEN_harvest_sand.png",
                                                     .pos = {744, 476},
-                                                    .hitArea = {579, 429, 330, 167},
+                                                    .hitArea = {636, 356, 273, 240},
                                                     .drawnAfter = activities::MapScenery::TomatoBed},
                                         .nextArrowShifted = true,
                                         .panelName = "Setting2",

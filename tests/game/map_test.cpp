@@ -158,6 +158,24 @@ TEST_F(Map, EveryStationOpensItsActivityWithItsTransitionAndCounters) {
     }
 }
 
+// Where two station pictures overlap (the hen house under the wheat field and by the tomato bed,
+// the tractor's field over the dress-up house's eave), the rows' hit areas say which one opens.
+TEST_F(Map, OverlappingPicturesOpenWhatTheirRowsHitAreasSay) {
+    struct Case {
+        float x, y;  // map point
+        const char* cls;
+    };
+    const Case cases[] = {{600, 400, "Phase4_HenView"},   {600, 260, "Phase4_HenView"},
+                          {700, 380, "Harvest_Crop_View"}, {700, 250, "TomatoView"},
+                          {1520, 420, "Phase5_TractorView"}, {1625, 390, "DressupView"}};
+    for (const Case& c : cases) {
+        View_No = c.x > 1024 ? 8 : 1;
+        level_screen* map = open();
+        tap(c.x + map->mapLayer->getPositionX(), c.y);
+        EXPECT_TRUE(shownOneScene(c.cls, "radial", 0.5f)) << c.x << ", " << c.y;
+    }
+}
+
 TEST_F(Map, BuildsItsLayoutAndStartsTheLoopsAdAndPromotion) {
     FirstStart = 1;
     Director::instance().replaceScene(level_screen::scene());
