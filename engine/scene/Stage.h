@@ -1,0 +1,47 @@
+// What the nodes of a scene use of the program that runs them: its timers, the runner of their
+// actions, its touch handlers, its picture cache, its drawing backend and the design size. Whoever
+// runs scenes (the director) fills it in; nodes reach these only through here, so the scene layer
+// includes nothing of the layers above it.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Action;
+class Node;
+class Renderer;
+class Scheduler;
+class TextureCache;
+class TouchDispatcher;
+
+// Runs the actions of nodes (the action layer's ActionManager is one).
+class ActionRunner {
+public:
+    virtual ~ActionRunner() = default;
+    // Starts `action` on `target` (retained until it finishes or is removed).
+    virtual void addAction(Action* action, Node* target, bool paused) = 0;
+    virtual void removeAction(Action* action) = 0;
+    virtual void removeActionByTag(int tag, Node* target) = 0;
+    virtual void removeAllActionsFromTarget(Node* target) = 0;
+    virtual Action* getActionByTag(int tag, const Node* target) const = 0;
+    virtual size_t numberOfRunningActionsInTarget(const Node* target) const = 0;
+    virtual void pauseTarget(Node* target) = 0;
+    virtual void resumeTarget(Node* target) = 0;
+};
+
+struct Stage {
+    Scheduler* scheduler = nullptr;
+    ActionRunner* actions = nullptr;
+    TouchDispatcher* touches = nullptr;
+    TextureCache* textures = nullptr;
+    Renderer* renderer = nullptr;
+    Size winSize{1024, 768};  // the design size
+};
+
+// The stage nodes run on; until a runner has filled it in, its services are null.
+Stage& stage();
+
+}  // namespace engine
