@@ -89,6 +89,24 @@ void setItemImage(MenuItemImage* item, const char* file) {
     item->setSelectedImageFile(file);
 }
 
+// One of the panel's two sound switches: flipped, heard at once, shown on its button, and stored,
+// so that a grown-up's choice survives a restart.
+struct SoundSwitch {
+    int& flag;
+    void (AudioEngine::*setVolume)(float);
+    const char* onImage;
+    const char* offImage;
+    const char* key;
+};
+void flip(const SoundSwitch& sw, MenuItemImage* item) {
+    sw.flag = sw.flag == 1 ? 0 : 1;
+    (AudioEngine::instance().*sw.setVolume)(sw.flag == 1 ? 1.0f : 0.0f);
+    setItemImage(item, sw.flag == 1 ? sw.onImage : sw.offImage);
+    auto& st = Settings::shared();
+    st.setInt(sw.key, sw.flag);
+    st.flush();
+}
+
 }  // namespace
 
 bool HelloWorld::init() {
@@ -474,26 +492,16 @@ void HelloWorld::ActionOnSettingPanel(Ref* sender) {
             break;
         case kTagMusic:
             panelClick();
-            sound_flag = sound_flag == 1 ? 0 : 1;
-            audio.setBackgroundMusicVolume(sound_flag == 1 ? 1.0f : 0.0f);
-            setItemImage(musicItem, sound_flag == 1 ? "setting_soundon.png" : "setting_soundof.png");
-            {
-                // Kept like the effects switch, so that a grown-up's choice survives a restart.
-                auto& st = Settings::shared();
-                st.setInt(kMusicSwitchKey, sound_flag);
-                st.flush();
-            }
+            flip({sound_flag, &AudioEngine::setBackgroundMusicVolume, "setting_soundon.png", "setting_soundof.png",
+                  kMusicSwitchKey},
+                 musicItem);
             break;
-        case kTagEffects: {
+        case kTagEffects:
             panelClick();
-            music = music == 1 ? 0 : 1;
-            audio.setEffectsVolume(music == 1 ? 1.0f : 0.0f);
-            setItemImage(effectsItem, music == 1 ? "mainscreen_bg_sound_on.png" : "mainscreen_bg_sound_off.png");
-            auto& st = Settings::shared();
-            st.setInt(kEffectsSwitchKey, music);
-            st.flush();
+            flip({music, &AudioEngine::setEffectsVolume, "mainscreen_bg_sound_on.png", "mainscreen_bg_sound_off.png",
+                  kEffectsSwitchKey},
+                 effectsItem);
             break;
-        }
         case kTagShare:
             DisabledPanel();
             scheduleOnce(&HelloWorld::EnabledPanel, 2.0f);

@@ -128,20 +128,10 @@ bool SHEEP_VIEW::init() {
 
 void SHEEP_VIEW::buildDecoration() {
     const float sx = factorX(), sy = factorY();
-    auto place = [&](const char* image, Vec2 p, int z = 0) {
-        auto* s = engine::Sprite::create(image);
-        s->setPosition(at(p));
-        s->setScale(sx, sy);
-        addChild(s, z);
-        return s;
-    };
-    // The wide pictures on wide phones, as the completion screen has them: the layer's shift there
-    // would leave a bare strip at the left of the 1024-point ones.
-    sky_ = place(isIphone5 ? "SHEEP_VIEW_sky_iphon.png" : "SHEEP_VIEW_sky_ipad.png", {512, 392});
-    auto* skyParticles = engine::ParticleSystem::create("SkyParticle.plist");
-    skyParticles->setPosition(at(512, 384));
-    addChild(skyParticles);
-    bg_ = place(isIphone5 ? "SHEEP_VIEW_bg_iphon.png" : "SHEEP_VIEW_bg_ipad.png", {511, 385});
+    auto place = [&](const char* image, Vec2 p, int z = 0) { return sheeplook::place(this, image, p.x, p.y, z); };
+    const sheeplook::Meadow meadow = sheeplook::addMeadow(this, isIphone5);
+    sky_ = meadow.sky;
+    bg_ = meadow.ground;
 
     for (int i = 0; i < 2; ++i) {
         auto* cloud = place(i == 0 ? "HarvestView_cloud01.png" : "HarvestView_cloud02.png", {10000, 10000});

@@ -1,5 +1,5 @@
-// How a sheep of the shearing looks, shared by the shearing and its completion screen: its legs
-// placed from its body, its lips, and its eyelids' blink.
+// How the sheep of the shearing and their meadow look, shared by the shearing and its completion
+// screen: the meadow behind them, a sheep's legs placed from its body, its lips, its eyelids' blink.
 #pragma once
 
 #include <algorithm>
@@ -7,7 +7,23 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Node;
+class Sprite;
+}
+
 namespace sheeplook {
+
+// The meadow: the sky (the wide picture on wide phones: a layer shifted there would leave a bare
+// strip beside the 1024-point one), its drifting particles and the ground, added to `layer` in that
+// order at the screen factors.
+// A picture on `layer` at a design point, scaled by the screen factors.
+engine::Sprite* place(engine::Node* layer, const std::string& image, float x, float y, int z = 0);
+struct Meadow {
+    engine::Sprite* sky = nullptr;
+    engine::Sprite* ground = nullptr;
+};
+Meadow addMeadow(engine::Node* layer, bool wide);
 
 // The four legs, placed from the body's position.
 struct SheepLeg {

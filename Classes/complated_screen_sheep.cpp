@@ -62,18 +62,10 @@ bool complated_screen_sheep::init() {
 
     const bool wide = isIphone5;
     I5_Width = wide ? 44 : 0;
-    auto place = [&](const std::string& image, Vec2 p, int z = 0) {
-        auto* sprite = engine::Sprite::create(image);
-        sprite->setPosition(at(p.x, p.y));
-        sprite->setScale(sx, sy);
-        addChild(sprite, z);
-        return sprite;
-    };
-    sky_ = place(wide ? "SHEEP_VIEW_sky_iphon.png" : "SHEEP_VIEW_sky_ipad.png", {512, 392});
-    auto* skyParticles = engine::ParticleSystem::create("SkyParticle.plist");
-    skyParticles->setPosition(at(512, 384));
-    addChild(skyParticles);
-    bg_ = place(wide ? "SHEEP_VIEW_bg_iphon.png" : "SHEEP_VIEW_bg_ipad.png", {511, 385});
+    auto place = [&](const std::string& image, Vec2 p, int z = 0) { return sheeplook::place(this, image, p.x, p.y, z); };
+    const sheeplook::Meadow meadow = sheeplook::addMeadow(this, wide);
+    sky_ = meadow.sky;
+    bg_ = meadow.ground;
 
     for (auto& cloud : clouds_) {
         cloud = place("HarvestView_cloud0" + std::to_string(pennyfield::randomValue() % 3 + 1) + ".png", {10000, 10000});
