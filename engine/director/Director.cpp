@@ -13,6 +13,11 @@
 
 namespace engine {
 
+namespace {
+// A node that needs the stage before anything asked for the director brings the director in.
+const bool kOpensTheStage = (setStageOpener([] { Director::instance(); }), true);
+}  // namespace
+
 Director& Director::instance() {
     static Director* d = new Director();  // never destroyed: nodes may outlive static destruction order
     return *d;

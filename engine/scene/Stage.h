@@ -41,7 +41,10 @@ struct Stage {
     Size winSize{1024, 768};  // the design size
 };
 
-// The stage nodes run on; until a runner has filled it in, its services are null.
+// The stage nodes run on. Asked for before anything filled it in, it has its opener fill it (the
+// director comes into being when a node first needs it); with no opener its services stay null.
 Stage& stage();
+// Who fills the stage in when it is first asked for (the director names itself).
+void setStageOpener(void (*open)());
 
 }  // namespace engine
