@@ -33,7 +33,7 @@ Director::Director()
 }
 
 void Director::publishStage() {
-    Stage& s = stage();
+    Stage& s = stageToFill();
     s.scheduler = scheduler_.get();
     s.actions = actions_.get();
     s.touches = touches_.get();

@@ -8,14 +8,14 @@ void (*g_opener)() = nullptr;
 
 void setStageOpener(void (*open)()) { g_opener = open; }
 
-Stage& stage() {
+Stage& stageToFill() {
     static Stage s;
-    static bool opening = false;  // the opener fills in this very stage
-    if (!s.scheduler && g_opener && !opening) {
-        opening = true;
-        g_opener();
-        opening = false;
-    }
+    return s;
+}
+
+Stage& stage() {
+    Stage& s = stageToFill();
+    if (!s.scheduler && g_opener) g_opener();  // the opener fills it in through stageToFill()
     return s;
 }
 

@@ -46,5 +46,7 @@ struct Stage {
 Stage& stage();
 // Who fills the stage in when it is first asked for (the director names itself).
 void setStageOpener(void (*open)());
+// The stage as it stands, for its runner to fill in (asks no opener).
+Stage& stageToFill();
 
 }  // namespace engine
