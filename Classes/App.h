@@ -20,13 +20,18 @@ struct RunPreferences {
     std::optional<bool> music;       // the music switch for this run, over the stored one
     std::optional<bool> effects;     // the effects switch for this run, over the stored one
     bool settingsLocked = false;     // the grown-ups' buttons (gear panel, language) do nothing
+    std::string deviceLanguage;      // the device's language code (the environment's on the desktop); "" English
+    std::string language;            // the language asked for this run (command line, config): wins over
+                                     // the child's stored choice until the child chooses again; "" none
 };
 
 class App {
 public:
     virtual ~App() = default;
-    // Called before the first surface: what this run was started with.
+    // Called once, before the first surface: what this run was started with.
     virtual void setRunPreferences(const RunPreferences& prefs) { (void)prefs; }
+    // Why the game cannot start (a table it is built from is wrong), in one line; empty when it can.
+    virtual std::string startProblem() const { return {}; }
     // The host's drawing surface was created (first time: the game launches) or re-created.
     virtual void surfaceCreated(int width, int height) = 0;
     // The app leaves / returns to the foreground.

@@ -6,7 +6,6 @@
 #include <numbers>
 #include <string>
 
-#include "GoogleAnalytics.h"
 #include "SettingPanel.h"
 #include "demoClass.h"
 #include "engine/action/Actions.h"
@@ -155,13 +154,7 @@ int tagOf(engine::Ref* sender) {
 
 bool DressupView::init() {
     if (!engine::Layer::init()) return false;
-    GoogleAnalytics::sendScreen(screen::analyticsName(className()));
-    setKeypadEnabled(false);
-    demoClass::setMultiTouchOn(true);  // the cap takes two fingers; no screen switches it off again
-    View_No = activities::kDressUp;
-    demoClass::QELPromotion_HideMoreButton();
-    demoClass::QELPromotion_ShowHomeScreenPopup(false);
-    setTouchEnabled(true);
+    openActivityScreen(kViewNo, true);  // multitouch on: the cap takes two fingers; no screen switches it off again
     touchMode = 1;
 
     buildRoom();
@@ -177,13 +170,13 @@ bool DressupView::init() {
     rightEyeHome = rightEye->getPosition();
 
     // Scale timers, the panel in setting1 (its buttons hidden), the wide-phone shift, the home button.
-    finishActivityScreen(activities::kDressUp, kPanelZ);
+    finishActivityScreen(kViewNo, kPanelZ);
     for (engine::Node* n : getChildren()) {
         auto* menu = dynamic_cast<engine::Menu*>(n);
         if (menu && menu != doneMenu && menu->getChildByTag(SettingPanel::kTagHome)) homeMenu = menu;
     }
     // The shared picture shows the dressed girl alone: no dressing panels, no Done.
-    if (SettingPanel* panel = activities::panelHandle(activities::kDressUp)) panel->leaveOutOfPictures({panelLayer, doneMenu});
+    if (SettingPanel* panel = activities::panelHandle(kViewNo)) panel->leaveOutOfPictures({panelLayer, doneMenu});
     return true;
 }
 
@@ -317,7 +310,7 @@ void DressupView::buildChoicePanel() {
     unschedule(&DressupView::enableButton);
     scheduleOnce(&DressupView::enableButton, kEnableAfter);
     // The panel's home button hides both columns as it leaves.
-    if (SettingPanel* panel = activities::panelHandle(activities::kDressUp)) panel->hideOnHome({categoryPanel, choicePanel});
+    if (SettingPanel* panel = activities::panelHandle(kViewNo)) panel->hideOnHome({categoryPanel, choicePanel});
 }
 
 void DressupView::enableButton(float) {
@@ -433,7 +426,7 @@ void DressupView::Done_Action(engine::Ref*) {
     audio.playEffect(kTapSound);
     doneMenu->setPosition(kDoneParked);
 
-    if (SettingPanel* panel = activities::panelHandle(activities::kDressUp)) {
+    if (SettingPanel* panel = activities::panelHandle(kViewNo)) {
         for (engine::MenuItem* b : {panel->gearItem, panel->homeItem, panel->musicItem, panel->effectsItem, panel->shareItem})
             b->setPosition(kOutOfSight);
         const float scale = isIphone5 ? 1.2f : 1.0f;
@@ -517,3 +510,14 @@ void DressupView::releaseCap() {
     touchMode = 1;
     cap()->setLocalZOrder(kCapZ);
 }
+
+// Its row: the girl's house below the tractor's field; the cap takes two fingers.
+PENNYFIELD_ACTIVITY(DressupView, {.viewNo = DressupView::kViewNo,
+                                  .station = {.image = "LEVEL_SCREEN_Dressup_house.png",
+                                              .pos = {1625, 332},
+                                              .hitArea = {1485, 202, 280, 196},
+                                              .drawnAfter = activities::MapScenery::HenYard},
+                                  .panelName = "setting1",
+                                  .mapReturn = activities::MapReturn::RightPart,
+                                  .reportsAnalytics = true,
+                                  .multiTouch = true});

@@ -15,6 +15,8 @@
 
 class DressupView : public GameScreen<DressupView> {
 public:
+    // Its View_No: its row of the activity table, and its place in the next arrow's order.
+    static constexpr int kViewNo = 8;
     static constexpr int kCategories = 8;
     static constexpr int kChoices = 10;
     static constexpr int kNothingWorn = 11;  // the tag and picture number of a part with nothing on

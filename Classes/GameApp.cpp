@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Activities.h"
 #include "AndroidJNI.h"
 #include "GameState.h"
 #include "GoogleAnalytics.h"
@@ -10,6 +11,7 @@
 #include "demoClass.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/base/Notifications.h"
 #include "engine/director/Director.h"
 #include "engine/io/Settings.h"
@@ -82,8 +84,21 @@ void GameApp::surfaceCreated(int width, int height) {
         return;
     }
     launched_ = true;
+    if (std::string why = startProblem(); !why.empty()) {
+        engine::logFormat("the game cannot start: %s", why.c_str());
+        return;
+    }
     dir.setFrameSize(width, height);
     applicationDidFinishLaunching();
+}
+
+std::string GameApp::startProblem() const {
+    try {
+        activities::checkTable();
+    } catch (const activities::TableError& e) {
+        return e.what();
+    }
+    return {};
 }
 
 bool GameApp::applicationDidFinishLaunching() {
@@ -136,6 +151,7 @@ void GameApp::restoreSoundSwitches() {
 void GameApp::setRunPreferences(const host::RunPreferences& prefs) {
     prefs_ = prefs;
     settingsLocked = prefs.settingsLocked;
+    multilang::setRunLanguages(prefs.deviceLanguage, prefs.language);
 }
 
 void GameApp::applicationDidEnterBackground() {

@@ -17,11 +17,6 @@ struct ScreenClass {
 // The classification of a surface of width × height pixels (exact comparisons).
 ScreenClass classifyScreen(float width, float height);
 
-// Where the main menu's panel keeps its two switches in the stored settings: the effects switch
-// (`music`) and the music switch (`sound_flag`), 1 on and 0 off.
-inline constexpr const char* kEffectsSwitchKey = "sound_UI";
-inline constexpr const char* kMusicSwitchKey = "music_UI";
-
 // Whether a sound file is one of the narrator's lines (the music ducks under them).
 bool isSpokenLine(const std::string& file);
 
@@ -40,6 +35,7 @@ public:
 
     // host::App
     void setRunPreferences(const host::RunPreferences& prefs) override;
+    std::string startProblem() const override;
     void surfaceCreated(int width, int height) override;
     void enterBackground() override { applicationDidEnterBackground(); }
     void enterForeground() override { applicationWillEnterForeground(); }

@@ -1,9 +1,6 @@
 #include "GameState.h"
 
 #include "Activities.h"
-#include "LanguageSelection.h"
-#include "ParticleSetup.h"
-#include "SettingPanel.h"
 #include "engine/base/Random.h"
 
 #define PENNYFIELD_DEFINE_GLOBAL(type, name, init, what) type name = init;
@@ -28,7 +25,7 @@ void resetGameGlobals() {
 #define PENNYFIELD_RESET_GLOBAL(type, name, init, what) name = init;
     PENNYFIELD_GAME_GLOBALS(PENNYFIELD_RESET_GLOBAL)
 #undef PENNYFIELD_RESET_GLOBAL
-    for (const auto& a : activities::all()) activities::panelHandle(a.viewNo) = nullptr;
+    activities::forgetPanels();
 }
 
 nlohmann::json gameGlobalsJson() {

@@ -44,6 +44,11 @@ class ParticleSetup;
     X(engine::WeakRef<SettingPanel>, setting_completescrn, nullptr, "panel of the celebration screen")      \
     X(engine::WeakRef<ParticleSetup>, particle_memory_1, nullptr, "the memory cards' celebration particles")
 
+// Where the main menu's panel keeps its two switches in the stored settings: the effects switch
+// (`music`) and the music switch (`sound_flag`), 1 on and 0 off.
+inline constexpr const char* kEffectsSwitchKey = "sound_UI";
+inline constexpr const char* kMusicSwitchKey = "music_UI";
+
 #define PENNYFIELD_DECLARE_GLOBAL(type, name, init, what) extern type name;
 PENNYFIELD_GAME_GLOBALS(PENNYFIELD_DECLARE_GLOBAL)
 #undef PENNYFIELD_DECLARE_GLOBAL

@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "CompleteScreen.h"
-#include "GoogleAnalytics.h"
 #include "HarvestFieldLayout.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
-#include "demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
@@ -116,26 +114,21 @@ int Harvest_Crop_View::standingStalks(int field) const {
     return n;
 }
 
-SettingPanel* Harvest_Crop_View::panel() const { return activities::panelHandle(activities::kCropHarvest).get(); }
+SettingPanel* Harvest_Crop_View::panel() const { return activities::panelHandle(kViewNo).get(); }
 
 // --- creation ---------------------------------------------------------------------------------
 
 bool Harvest_Crop_View::init() {
     if (!engine::Layer::init()) return false;
-    GoogleAnalytics::sendScreen(screen::analyticsName(className()));
-    View_No = activities::kCropHarvest;
-    demoClass::QELPromotion_HideMoreButton();
-    demoClass::QELPromotion_ShowHomeScreenPopup(false);
+    openActivityScreen(kViewNo, true);
     scheduleOnce(&Harvest_Crop_View::FirstSound, 0.5f);
     fieldNo = 1;
-    setKeypadEnabled(false);
-    setTouchEnabled(true);
 
     buildSky();
     buildFields();
     buildScythe();
 
-    finishActivityScreen(activities::kCropHarvest, kPanelZ);
+    finishActivityScreen(kViewNo, kPanelZ);
     return true;
 }
 
@@ -401,3 +394,13 @@ void Harvest_Crop_View::onExitTransitionDidStart() {
     unscheduleAllCallbacks();
     if (particles) particles->unscheduleAllCallbacks();
 }
+
+// Its row: the wheat field, right of the hen house's roof.
+PENNYFIELD_ACTIVITY(Harvest_Crop_View, {.viewNo = Harvest_Crop_View::kViewNo,
+                                        .station = {.image = "LEVEL_SCREEN_harvest_sand.png",
+                                                    .pos = {744, 476},
+                                                    .hitArea = {636, 356, 273, 240},
+                                                    .drawnAfter = activities::MapScenery::TomatoBed},
+                                        .nextArrowShifted = true,
+                                        .panelName = "Setting2",
+                                        .reportsAnalytics = true});

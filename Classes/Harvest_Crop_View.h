@@ -14,6 +14,8 @@ class ParticleSetup;
 
 class Harvest_Crop_View : public GameScreen<Harvest_Crop_View> {
 public:
+    // Its View_No: its row of the activity table, and its place in the next arrow's order.
+    static constexpr int kViewNo = 4;
     static constexpr int kFields = 3;
     static constexpr int kStalks1 = 31, kStalks2 = 42, kStalks3 = 35;
     static constexpr int kStalkTag = 10;

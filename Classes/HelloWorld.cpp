@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "GameApp.h"
 #include "LanguageSelection.h"
 #include "demoClass.h"
 #include "engine/action/Actions.h"
@@ -13,7 +12,6 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/RenderTexture.h"
-#include "level_screen.h"
 
 using namespace engine;
 
@@ -89,6 +87,24 @@ Action* popIn(float delay, float scale) {
 void setItemImage(MenuItemImage* item, const char* file) {
     item->setNormalImageFile(file);
     item->setSelectedImageFile(file);
+}
+
+// One of the panel's two sound switches: flipped, heard at once, shown on its button, and stored,
+// so that a grown-up's choice survives a restart.
+struct SoundSwitch {
+    int& flag;
+    void (AudioEngine::*setVolume)(float);
+    const char* onImage;
+    const char* offImage;
+    const char* key;
+};
+void flip(const SoundSwitch& sw, MenuItemImage* item) {
+    sw.flag = sw.flag == 1 ? 0 : 1;
+    (AudioEngine::instance().*sw.setVolume)(sw.flag == 1 ? 1.0f : 0.0f);
+    setItemImage(item, sw.flag == 1 ? sw.onImage : sw.offImage);
+    auto& st = Settings::shared();
+    st.setInt(sw.key, sw.flag);
+    st.flush();
 }
 
 }  // namespace
@@ -370,7 +386,7 @@ void HelloWorld::Play_Action(Ref*) {
 
 void HelloWorld::Play_Navigation(float) {
     stopAllActions();
-    Director::instance().replaceScene(TransitionRadial::create(1.0f, level_screen::scene()));
+    Director::instance().replaceScene(TransitionRadial::create(1.0f, activities::mapScene()));
 }
 
 void HelloWorld::Menu_Action(Ref* sender) {
@@ -481,26 +497,16 @@ void HelloWorld::ActionOnSettingPanel(Ref* sender) {
             break;
         case kTagMusic:
             panelClick();
-            sound_flag = sound_flag == 1 ? 0 : 1;
-            audio.setBackgroundMusicVolume(sound_flag == 1 ? 1.0f : 0.0f);
-            setItemImage(musicItem, sound_flag == 1 ? "setting_soundon.png" : "setting_soundof.png");
-            {
-                // Kept like the effects switch, so that a grown-up's choice survives a restart.
-                auto& st = Settings::shared();
-                st.setInt(kMusicSwitchKey, sound_flag);
-                st.flush();
-            }
+            flip({sound_flag, &AudioEngine::setBackgroundMusicVolume, "setting_soundon.png", "setting_soundof.png",
+                  kMusicSwitchKey},
+                 musicItem);
             break;
-        case kTagEffects: {
+        case kTagEffects:
             panelClick();
-            music = music == 1 ? 0 : 1;
-            audio.setEffectsVolume(music == 1 ? 1.0f : 0.0f);
-            setItemImage(effectsItem, music == 1 ? "mainscreen_bg_sound_on.png" : "mainscreen_bg_sound_off.png");
-            auto& st = Settings::shared();
-            st.setInt(kEffectsSwitchKey, music);
-            st.flush();
+            flip({music, &AudioEngine::setEffectsVolume, "mainscreen_bg_sound_on.png", "mainscreen_bg_sound_off.png",
+                  kEffectsSwitchKey},
+                 effectsItem);
             break;
-        }
         case kTagShare:
             DisabledPanel();
             scheduleOnce(&HelloWorld::EnabledPanel, 2.0f);
@@ -536,3 +542,5 @@ void HelloWorld::takeScreenshot() {
     logFormat("Image Captured Successfully");
     demoClass::Open_Share_Sheet();
 }
+
+PENNYFIELD_HUB_SCREEN(HelloWorld, Menu);

@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-#include "HelloWorld.h"
 #include "MultiLanguage.h"
 #include "demoClass.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Device.h"
 #include "engine/director/TransitionRadial.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Sprite.h"
@@ -134,9 +132,9 @@ void LanguageSelection::Button_TouchMethod(engine::Ref* sender) {
     isopen_multi_lang = 0;
     demoClass::QELPromotion_ShowMoreButton();
     demoClass::My_LanguageCodeIs(tag);
-    engine::setRequestedLanguageCode("");  // the child's own choice now wins over the start's
+    multilang::forgetAskedLanguage();  // the child's own choice now wins over the start's
     multilang::applyEffectiveLanguage();
     // A second choice while the round fade runs would stack transitions; the menus are parked, and
     // the director takes no touch during a transition anyway.
-    engine::Director::instance().replaceScene(engine::TransitionRadial::create(1.5f, HelloWorld::scene()));
+    engine::Director::instance().replaceScene(engine::TransitionRadial::create(1.5f, activities::menuScene()));
 }

@@ -1,12 +1,10 @@
 #include "MEMORY_GAME.h"
 
 #include "CompleteScreen.h"
-#include "GoogleAnalytics.h"
 #include "MyEffect.h"
 #include "MyFacility.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
-#include "demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/particles/ParticleSystem.h"
@@ -86,14 +84,11 @@ const char* voiceLine(int state) {
 
 bool MEMORY_GAME::init() {
     if (!engine::Layer::init()) return false;
-    GoogleAnalytics::sendScreen(screen::analyticsName(className()));
-    setKeypadEnabled(false);
-    View_No = 1;
+    openActivityScreen(kViewNo, false);
     if (auto* particles = ParticleSetup::create()) {
         particle_memory_1 = particles;
         addChild(particles, 1000);
     }
-    setTouchEnabled(false);
 
     const engine::Size window = engine::Director::instance().getFrameSize();
     card_scale = (window.width / 768.0f + window.height / 1024.0f) / 2;
@@ -117,9 +112,7 @@ bool MEMORY_GAME::init() {
     scheduleOnce(&MEMORY_GAME::arrange_cards, 2.3f);
 
     // Scale timers, the panel (other buttons hidden), the wide-phone shift and the home button.
-    finishActivityScreen(activities::kMemoryGame, 1000);
-    demoClass::QELPromotion_HideMoreButton();
-    demoClass::QELPromotion_ShowHomeScreenPopup(false);
+    finishActivityScreen(kViewNo, 1000);
     return true;
 }
 
@@ -438,3 +431,14 @@ void MEMORY_GAME::View_Complete(float) {
     MemoryGame_Done = 0;
     engine::Director::instance().replaceScene(CompleteScreen::scene());
 }
+
+// Its row: the house at the left end of the farm; the next arrow sits further right.
+PENNYFIELD_ACTIVITY(MEMORY_GAME, {.viewNo = MEMORY_GAME::kViewNo,
+                                  .station = {.image = "LEVEL_SCREEN_MV_house.png",
+                                              .pos = {141, 468},
+                                              .hitArea = {11, 343, 260, 250},
+                                              .drawnAfter = activities::MapScenery::Ground},
+                                  .nextArrow = activities::NextArrow::WideUnlessCelebration,
+                                  .panelName = "setting_1",
+                                  .sets = {&LevelNo_memory, 4},
+                                  .reportsAnalytics = true});

@@ -9,6 +9,8 @@
 
 class MEMORY_GAME : public GameScreen<MEMORY_GAME> {
 public:
+    // Its View_No: its row of the activity table, and its place in the next arrow's order.
+    static constexpr int kViewNo = 1;
     static constexpr int kMaxCards = 25;
 
     std::string className() const override { return "MEMORY_GAME"; }

@@ -7,12 +7,51 @@
 
 #include "GameState.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Device.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
 #include "engine/io/Settings.h"
 
 namespace multilang {
+
+namespace {
+
+// What the run's preferences said, as two lower-case letters ("" none).
+struct RunLanguages {
+    std::string device = "en";
+    std::string asked;
+};
+RunLanguages& runLanguages() {
+    static RunLanguages r;
+    return r;
+}
+
+// The leading two letters of a code, lower case; "" when it does not start with two letters.
+std::string twoLetters(const std::string& code) {
+    std::string c;
+    for (char ch : code) {
+        if (!std::isalpha(static_cast<unsigned char>(ch))) break;
+        c += char(std::tolower(static_cast<unsigned char>(ch)));
+        if (c.size() == 2) break;
+    }
+    return c.size() == 2 ? c : "";
+}
+
+}  // namespace
+
+void setRunLanguages(const std::string& deviceCode, const std::string& askedCode) {
+    std::string device = twoLetters(deviceCode);
+    runLanguages() = {device.empty() ? "en" : device, twoLetters(askedCode)};
+}
+
+void forgetAskedLanguage() { runLanguages().asked.clear(); }
+
+bool isLanguageCode(const std::string& code) {
+    std::string lower;
+    for (char c : code) lower += char(std::tolower((unsigned char)c));
+    for (const char* known : kLanguageCodes)
+        if (lower == known) return true;
+    return false;
+}
 
 int languageIdOfCode(const std::string& code) {
     std::string lower;
@@ -29,7 +68,7 @@ int languageIdOfChooserIndex(int index) {
     return kChooserLanguage[size_t(index)];
 }
 
-int deviceLanguageId() { return languageIdOfCode(engine::deviceLanguageCode()); }
+int deviceLanguageId() { return languageIdOfCode(runLanguages().device); }
 
 bool hasStoredChoice() {
     auto& st = engine::Settings::shared();
@@ -44,7 +83,7 @@ bool storeChoice(int index) {
 }
 
 int effectiveLanguageId() {
-    if (!engine::requestedLanguageCode().empty()) return languageIdOfCode(engine::requestedLanguageCode());
+    if (!runLanguages().asked.empty()) return languageIdOfCode(runLanguages().asked);
     if (hasStoredChoice()) return languageIdOfChooserIndex(engine::Settings::shared().getInt(kKeyChoice, 0));
     return deviceLanguageId();
 }
@@ -87,7 +126,7 @@ void applyEffectiveLanguage() {
 }
 
 int languageReportAtLaunch() {
-    if (!engine::requestedLanguageCode().empty()) return effectiveLanguageId();
+    if (!runLanguages().asked.empty()) return effectiveLanguageId();
     if (hasStoredChoice()) return engine::Settings::shared().getInt(kKeyChoice, 0);
     return deviceLanguageId();
 }

@@ -23,9 +23,16 @@ inline constexpr const char* kKeyChoice = "MyMultiLanguageID";
 
 // The id of a two-letter code (case ignored); English for a code not in the list.
 int languageIdOfCode(const std::string& code);
+// Whether a code (case ignored) is one of the list's.
+bool isLanguageCode(const std::string& code);
 // The language id of a chooser index; English for any index outside 0..9.
 int languageIdOfChooserIndex(int index);
-// The device language's id (from engine::deviceLanguageCode()).
+// This run's languages, as the host's run preferences bring them: the device's code and the one
+// asked for at start ("" none). Only their first two letters count ("de_DE.UTF-8" is "de").
+void setRunLanguages(const std::string& deviceCode, const std::string& askedCode);
+// The child chose in the chooser: the language asked for at start no longer wins.
+void forgetAskedLanguage();
+// The device language's id.
 int deviceLanguageId();
 // Whether the child chose a language: the flag and the index both stored (a flag alone, left by an
 // older build's write cut short between the two, is no choice).

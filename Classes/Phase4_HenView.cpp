@@ -3,11 +3,9 @@
 #include <cstdio>
 
 #include "CompleteScreen.h"
-#include "GoogleAnalytics.h"
 #include "MultiLanguage.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
-#include "demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/TransitionRadial.h"
@@ -109,12 +107,7 @@ float Phase4_HenView::foodIntervalOf(int level) { return level == 1 ? 2.0f : lev
 
 bool Phase4_HenView::init() {
     if (!XTLayer::init()) return false;
-    GoogleAnalytics::sendScreen(screen::analyticsName(className()));
-    setKeypadEnabled(false);
-    setTouchEnabled(true);
-    demoClass::QELPromotion_HideMoreButton();
-    demoClass::QELPromotion_ShowHomeScreenPopup(false);
-    View_No = activities::kHenFeeding;
+    openActivityScreen(kViewNo, true);
     // The map and the panel open the yard at level 1; a round counter left anywhere else by another
     // path starts it there too, so the three levels always end in the celebration.
     if (LevelNo < 1 || LevelNo > 3) LevelNo = 1;
@@ -140,9 +133,9 @@ bool Phase4_HenView::init() {
     scheduleIdleTimers();
 
     // Scale timers, the panel with its buttons hidden, the wide-phone shift and the home button.
-    finishActivityScreen(activities::kHenFeeding, kPanelZ);
+    finishActivityScreen(kViewNo, kPanelZ);
     // The arrow keeps clear of the progress bar.
-    if (SettingPanel* panel = activities::panelHandle(activities::kHenFeeding).get())
+    if (SettingPanel* panel = activities::panelHandle(kViewNo).get())
         if (panel->nextMenu) panel->nextMenu->setPosition(kNextArrow.x + I5_Width, kNextArrow.y);
     engine::AudioEngine::instance().playEffect("LET'S FEED THE HEN .mp3");
     return true;
@@ -439,3 +432,13 @@ void Phase4_HenView::onExitTransitionDidStart() {
     if (particleLayer) particleLayer->unscheduleAllCallbacks();
     GameScreen::onExitTransitionDidStart();
 }
+
+// Its row: the hen house; the yard always opens at its first level.
+PENNYFIELD_ACTIVITY(Phase4_HenView, {.viewNo = Phase4_HenView::kViewNo,
+                                     .station = {.image = "LEVEL_SCREEN_hen_house.png",
+                                                 .pos = {526, 329},
+                                                 .hitArea = {416, 229, 220, 200},
+                                                 .drawnAfter = activities::MapScenery::TractorField},
+                                     .panelName = "setting_3",
+                                     .sets = {&LevelNo, 1},
+                                     .reportsAnalytics = true});

@@ -16,6 +16,8 @@ class ParticleSetup;
 
 class Phase4_HenView : public GameScreen<Phase4_HenView, XTLayer> {
 public:
+    // Its View_No: its row of the activity table, and its place in the next arrow's order.
+    static constexpr int kViewNo = 3;
     static constexpr int kHens = 5;
     static constexpr int kWheels = 6;
     static constexpr int kStrips = 3;

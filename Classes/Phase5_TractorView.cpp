@@ -5,12 +5,10 @@
 
 #include "BirdLayer.h"
 #include "CompleteScreen.h"
-#include "GoogleAnalytics.h"
 #include "MultiLanguage.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
 #include "SkyLayer.h"
-#include "demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/TransitionRadial.h"
@@ -64,12 +62,7 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& file, Vec2 po
 
 bool Phase5_TractorView::init() {
     if (!XTLayer::init()) return false;
-    GoogleAnalytics::sendScreen(screen::analyticsName(className()));
-    setTouchEnabled(true);
-    setKeypadEnabled(false);
-    demoClass::QELPromotion_HideMoreButton();
-    demoClass::QELPromotion_ShowHomeScreenPopup(false);
-    View_No = activities::kTractorRide;
+    openActivityScreen(kViewNo, true);
 
     level_ = LevelNo;
     roadSpeed = LevelNo == 1 ? 20 : LevelNo == 2 ? 27 : 35;
@@ -84,7 +77,7 @@ bool Phase5_TractorView::init() {
 
     // The scale timers, the keypad in 3.5 s, the panel with its arrow moved right, the wide-phone
     // shift and the home button.
-    finishActivityScreen(activities::kTractorRide, 100);
+    finishActivityScreen(kViewNo, 100);
     screenRestPosition = getPosition();
     engine::AudioEngine::instance().playEffect("YOU NEED TO MOVE THE TRACTOR TO COLLECT THE THINGS.mp3");
     return true;
@@ -225,7 +218,7 @@ void Phase5_TractorView::xtTouchesMoved(const engine::TouchSet& touches) {
     for (engine::Touch* t : touches) {
         if (t->getId() != steerTouchId) continue;
         touchPoint = touchToPoint(t);
-        if (SettingPanel* panel = activities::panelHandle(activities::kTractorRide)) panel->setVisible(false);
+        if (SettingPanel* panel = activities::panelHandle(kViewNo)) panel->setVisible(false);
         const float delta = (touchPoint.y - steerBeganPoint.y) * 0.5f;
         const float newY = tractorRestPoint.y + delta;
         // Past the top or bottom lane nothing moves for this event.
@@ -242,7 +235,7 @@ void Phase5_TractorView::xtTouchesEnded(const engine::TouchSet& touches) {
         touchPoint = touchToPoint(t);
         steerTouchId = -1;
         tractorRestPoint = tractor->getPosition();
-        if (SettingPanel* panel = activities::panelHandle(activities::kTractorRide)) panel->setVisible(true);
+        if (SettingPanel* panel = activities::panelHandle(kViewNo)) panel->setVisible(true);
         return;
     }
 }
@@ -415,3 +408,15 @@ void Phase5_TractorView::onExitTransitionDidStart() {
     engine::AudioEngine::instance().stopEffect(engineSoundId);
     engineSoundId = 0;
 }
+
+// Its row: the tractor's field on the farm's right part, where the map opens again afterwards.
+PENNYFIELD_ACTIVITY(Phase5_TractorView, {.viewNo = Phase5_TractorView::kViewNo,
+                                         .station = {.image = "LEVEL_SCREEN_Tractor_sand.png",
+                                                     .pos = {1310, 518},
+                                                     .hitArea = {1060, 398, 500, 240},
+                                                     .drawnAfter = activities::MapScenery::WheatField},
+                                         .nextArrowShifted = true,
+                                         .panelName = "setting_6",
+                                         .mapReturn = activities::MapReturn::RightPart,
+                                         .sets = {&LevelNo, 1},
+                                         .reportsAnalytics = true});

@@ -21,6 +21,8 @@ class SkyLayer;
 
 class Phase5_TractorView : public GameScreen<Phase5_TractorView, XTLayer> {
 public:
+    // Its View_No: its row of the activity table, and its place in the next arrow's order.
+    static constexpr int kViewNo = 6;
     // What the vertex depth of an object on the road says it is.
     static constexpr float kObstacle = 1.0f, kStar = 2.0f, kHitOrTaken = 3.0f, kHeart = 4.0f, kHeartTaken = 5.0f;
     static constexpr int kStarsToWin = 10;

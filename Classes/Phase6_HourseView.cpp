@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "CompleteScreen.h"
-#include "GoogleAnalytics.h"
 #include "HintAnimation.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
 #include "SkeletonSprite.h"
 #include "SkyLayer.h"
-#include "demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -129,12 +127,7 @@ Vec2 Phase6_HourseView::toolParking() { return at(kToolParking); }
 
 bool Phase6_HourseView::init() {
     if (!XTLayer::init()) return false;
-    GoogleAnalytics::sendScreen(screen::analyticsName(className()));
-    setTouchEnabled(true);
-    setKeypadEnabled(false);
-    demoClass::QELPromotion_HideMoreButton();
-    demoClass::QELPromotion_ShowHomeScreenPopup(false);
-    View_No = activities::kHorseWash;
+    openActivityScreen(kViewNo, true);
 
     sky_ = SkyLayer::create();
     if (sky_) addChild(sky_);
@@ -165,7 +158,7 @@ bool Phase6_HourseView::init() {
     scheduleOnce(&Phase6_HourseView::ViewEnabled, 1.0f);
 
     // Scale timers, the panel (its arrow 120 points further right), the wide-phone shift, home.
-    finishActivityScreen(activities::kHorseWash, kPanelZ);
+    finishActivityScreen(kViewNo, kPanelZ);
     return true;
 }
 
@@ -350,7 +343,7 @@ void Phase6_HourseView::bringIn(engine::Sprite* t) {
 }
 
 void Phase6_HourseView::setPanelVisible(bool on) {
-    if (SettingPanel* panel = activities::panelHandle(activities::kHorseWash).get()) panel->setVisible(on);
+    if (SettingPanel* panel = activities::panelHandle(kViewNo).get()) panel->setVisible(on);
 }
 
 void Phase6_HourseView::stopToolSound() {
@@ -652,3 +645,14 @@ void Phase6_HourseView::onExitTransitionDidStart() {
     if (spray_) spray_->stopSystem();
     GameScreen::onExitTransitionDidStart();  // the screen's timers stop too (the celebration's among them)
 }
+
+// Its row: the horse's wood in the paddock, opened with a slower fade.
+PENNYFIELD_ACTIVITY(Phase6_HourseView, {.viewNo = Phase6_HourseView::kViewNo,
+                                        .station = {.image = "LEVEL_SCREEN_hv_wood.png",
+                                                    .pos = {244, 158},
+                                                    .hitArea = {114, 58, 260, 200},
+                                                    .transition = 1.5f,
+                                                    .drawnAfter = activities::MapScenery::PaddockGrass},
+                                        .nextArrowShifted = true,
+                                        .panelName = "setting_2",
+                                        .reportsAnalytics = true});

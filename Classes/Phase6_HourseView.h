@@ -20,6 +20,8 @@ class SkyLayer;
 
 class Phase6_HourseView : public GameScreen<Phase6_HourseView, XTLayer> {
 public:
+    // Its View_No: its row of the activity table, and its place in the next arrow's order.
+    static constexpr int kViewNo = 2;
     static constexpr int kSpots = 49;
     static constexpr int kSpotsPerStage = 46;  // treated spots that finish a stage
     // The tools, as toolInHand names them.

@@ -6,7 +6,6 @@
 
 #include "SettingPanel.h"
 #include "complated_screen_sheep.h"
-#include "demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/TransitionRadial.h"
@@ -97,11 +96,8 @@ engine::Action* forever(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b
 
 bool SHEEP_VIEW::init() {
     if (!engine::Layer::init()) return false;
-    demoClass::QELPromotion_HideMoreButton();
-    demoClass::QELPromotion_ShowHomeScreenPopup(false);
-    View_No = 7;
+    openActivityScreen(kViewNo, true);
     particle_allowed = true;
-    setTouchEnabled(true);
     I5_Width = 0;
 
     buildDecoration();
@@ -126,26 +122,16 @@ bool SHEEP_VIEW::init() {
     sound_APPRECIATION();
 
     // Scale timers, the panel (hidden buttons), the wide-phone shift and the home button.
-    finishActivityScreen(activities::kSheepShearing, 1000);
+    finishActivityScreen(kViewNo, 1000);
     return true;
 }
 
 void SHEEP_VIEW::buildDecoration() {
     const float sx = factorX(), sy = factorY();
-    auto place = [&](const char* image, Vec2 p, int z = 0) {
-        auto* s = engine::Sprite::create(image);
-        s->setPosition(at(p));
-        s->setScale(sx, sy);
-        addChild(s, z);
-        return s;
-    };
-    // The wide pictures on wide phones, as the completion screen has them: the layer's shift there
-    // would leave a bare strip at the left of the 1024-point ones.
-    sky_ = place(isIphone5 ? "SHEEP_VIEW_sky_iphon.png" : "SHEEP_VIEW_sky_ipad.png", {512, 392});
-    auto* skyParticles = engine::ParticleSystem::create("SkyParticle.plist");
-    skyParticles->setPosition(at(512, 384));
-    addChild(skyParticles);
-    bg_ = place(isIphone5 ? "SHEEP_VIEW_bg_iphon.png" : "SHEEP_VIEW_bg_ipad.png", {511, 385});
+    auto place = [&](const char* image, Vec2 p, int z = 0) { return sheeplook::place(this, image, p.x, p.y, z); };
+    const sheeplook::Meadow meadow = sheeplook::addMeadow(this, isIphone5);
+    sky_ = meadow.sky;
+    bg_ = meadow.ground;
 
     for (int i = 0; i < 2; ++i) {
         auto* cloud = place(i == 0 ? "HarvestView_cloud01.png" : "HarvestView_cloud02.png", {10000, 10000});
@@ -168,7 +154,7 @@ void SHEEP_VIEW::buildDecoration() {
     addChild(body_);
 
     for (size_t i = 0; i < legs_.size(); ++i) {
-        const SheepLeg& leg = kLegs[i];
+        const sheeplook::SheepLeg& leg = sheeplook::kLegs[i];
         auto* s = engine::Sprite::create(leg.image);
         s->setScale(factorMean());
         s->setPosition(body_->getPositionX() + leg.dx * sx, body_->getPositionY() + leg.dy * sy);
@@ -217,7 +203,7 @@ void SHEEP_VIEW::buildFace() {
     eyelid_left = part(kEyelidL);
     eyelid_right = part(kEyelidR);
     nose_ = part(kNose);
-    lips_ = engine::Sprite::create(lipsPicture(sheep_level_no));
+    lips_ = engine::Sprite::create(sheeplook::lipsPicture(sheep_level_no));
     lips_->setScale(0.5f);
     lips_->setPosition(w / 2 + kLips.x, h / 2 + kLips.y);
     face_->addChild(lips_, kLipsZ);
@@ -280,7 +266,7 @@ void SHEEP_VIEW::onTouchesBegan(const engine::TouchSet& touches) {
 
     shaver_->setPosition(touch_point);
     is_shaving = true;
-    if (SettingPanel* panel = activities::panelHandle(activities::kSheepShearing).get()) panel->setVisible(false);
+    if (SettingPanel* panel = activities::panelHandle(kViewNo).get()) panel->setVisible(false);
     shaver_->stopAllActions();
     shaver_->runAction(engine::Animate::create(
         {"SHEEP_VIEW_shaver_1.png", "SHEEP_VIEW_shaver_2.png", "SHEEP_VIEW_shaver_3.png"}, 0.1f, false,
@@ -355,7 +341,7 @@ void SHEEP_VIEW::shaveDots() {
 void SHEEP_VIEW::onTouchesEnded(const engine::TouchSet& touches) {
     if (touches.empty()) return;
     touch_point = convertToNodeSpace(touches.front()->getLocation());
-    if (SettingPanel* panel = activities::panelHandle(activities::kSheepShearing).get()) panel->setVisible(true);
+    if (SettingPanel* panel = activities::panelHandle(kViewNo).get()) panel->setVisible(true);
     if (trimmer_sound_id) engine::AudioEngine::instance().stopEffect(trimmer_sound_id);
     trimmer_sound_id = 0;
     sheep_happy_animation();
@@ -417,8 +403,8 @@ void SHEEP_VIEW::goto_phase(float) {
 // --- face and voice ---------------------------------------------------------------------------
 
 void SHEEP_VIEW::sheep_Eye_close(float) {
-    eyelid_left->runAction(engine::Animate::create(blinkFrames('L'), 0.05f, false));
-    eyelid_right->runAction(engine::Animate::create(blinkFrames('R'), 0.05f, false));
+    eyelid_left->runAction(engine::Animate::create(sheeplook::blinkFrames('L'), 0.05f, false));
+    eyelid_right->runAction(engine::Animate::create(sheeplook::blinkFrames('R'), 0.05f, false));
 }
 
 void SHEEP_VIEW::sheep_happy_animation() { lips_->setTexture(kHappyLips); }
@@ -448,14 +434,14 @@ void SHEEP_VIEW::sound_APPRECIATION() {
 void SHEEP_VIEW::enable_appreciation(float) { appreciation_allowed = true; }
 void SHEEP_VIEW::sheep_particle_enable(float) { particle_allowed = true; }
 
-std::vector<std::string> SHEEP_VIEW::blinkFrames(char side) {
-    std::vector<std::string> out;
-    for (int k : {1, 2, 3, 2, 1, 0}) out.push_back(std::string("SHEEP_VIEW_eye_") + side + "_" + std::to_string(k) + ".png");
-    return out;
-}
-
-std::string SHEEP_VIEW::lipsPicture(int sheep) {
-    char name[64];
-    std::snprintf(name, sizeof name, "SHEEP_VIEW_Sheep_%d_lips.png", std::clamp(sheep, 1, 3));
-    return name;
-}
+// Its row: an invisible spot by the sheep at the farm's right end; the glitter sits above it.
+PENNYFIELD_ACTIVITY(SHEEP_VIEW, {.viewNo = SHEEP_VIEW::kViewNo,
+                                 .station = {.image = "LEVEL_SCREEN_Dressup_house.png",
+                                             .pos = {1839, 61},
+                                             .visible = false,
+                                             .hitArea = {1699, -69, 280, 260},
+                                             .sparkleRise = 100,
+                                             .drawnAfter = activities::MapScenery::Bicycle},
+                                 .nextArrow = activities::NextArrow::Wide,
+                                 .panelName = "setting_sheep",
+                                 .mapReturn = activities::MapReturn::RightPart});

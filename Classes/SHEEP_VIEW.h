@@ -8,32 +8,19 @@
 #include <vector>
 
 #include "ScreenTemplate.h"
+#include "SheepLook.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 
 class SHEEP_VIEW : public GameScreen<SHEEP_VIEW> {
 public:
+    // Its View_No: its row of the activity table, and its place in the next arrow's order.
+    static constexpr int kViewNo = 7;
     static constexpr int kDotSlots = 5000;    // room for dots; 0..500 are created
     static constexpr int kCreatedDots = 501;
     static constexpr int kWoolDots = 106;     // dots 1..106 lie on the wool
     static constexpr int kFinishDots = 104;   // this many shaved finish the sheep
-    // The lips of sheep 1, 2 or 3 ("SHEEP_VIEW_Sheep_%d_lips.png").
-    static std::string lipsPicture(int sheep);
-    // The eyelid's blink frames of side 'L' or 'R': closing, then open again.
-    static std::vector<std::string> blinkFrames(char side);
-    // The four legs, placed from the body's position (the completion screen's sheep stand the same way).
-    struct SheepLeg {
-        const char* image;
-        float dx, dy;
-        int z;
-    };
-    static constexpr SheepLeg kLegs[4] = {
-        {"SHEEP_VIEW_Sheep_front_lag_L.png", -138, -116, 1},
-        {"SHEEP_VIEW_Sheep_front_lag_R.png", -80, -144, 2},
-        {"SHEEP_VIEW_Sheep_behind_lag_L.png", 74, -150, 1},
-        {"SHEEP_VIEW_Sheep_behind_lag_R.png", 142, -150, 2},
-    };
 
     std::string className() const override { return "SHEEP_VIEW"; }
     bool init() override;

@@ -79,17 +79,17 @@ void styleCelebrationTitle(engine::Label* title) {
 
 std::string analyticsName(const std::string& className) { return "Pennyfield_" + className; }
 
-void openShell(engine::Layer* layer, const std::string& className, const ShellLayout& layout) {
-    if (layout.reportsAnalytics) GoogleAnalytics::sendScreen(analyticsName(className));
-    View_No = layout.viewNo;
+const activities::Activity* openActivity(engine::Layer* layer, const std::string& className, int viewNo, bool touch) {
+    const activities::Activity* row = activities::byViewNo(viewNo);
+    if (!row) engine::logFormat("%s: the activity table has no row for View_No %d", className.c_str(), viewNo);
+    if (row && row->reportsAnalytics) GoogleAnalytics::sendScreen(analyticsName(className));
+    if (row && row->multiTouch) demoClass::setMultiTouchOn(true);
     demoClass::QELPromotion_HideMoreButton();
     demoClass::QELPromotion_ShowHomeScreenPopup(false);
+    View_No = row ? row->viewNo : viewNo;
     layer->setKeypadEnabled(false);
-    for (const char* image : layout.backdrop) {
-        auto* s = engine::Sprite::create(image);
-        s->setPosition(512, 384);
-        layer->addChild(s);
-    }
+    layer->setTouchEnabled(touch);
+    return row;
 }
 
 }  // namespace screen

@@ -8,6 +8,7 @@
 
 #include "Activities.h"
 #include "GameState.h"
+#include "ScreenLayer.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
@@ -44,51 +45,17 @@ void styleCelebrationTitle(engine::Label* title);
 // "Pennyfield_" + class name, as the screens report themselves to analytics.
 std::string analyticsName(const std::string& className);
 
-// What an activity that is not built yet shows: its backdrop under the frame every activity has.
-// Its View_No names its row of the activity table, which holds its panel handle and arrow place.
-struct ShellLayout {
-    int viewNo = 0;                        // the activity's View_No
-    bool reportsAnalytics = false;         // sends "Pennyfield_<class>" at creation
-    std::vector<const char*> backdrop;     // full-screen pictures, back to front
-    int panelZ = 100;
-    bool backKeyHidesPromotion = false;    // the back key also hides the promotion button and popup
-};
-// The start of such a screen's creation: analytics, View_No, promotion calls, keypad off, backdrop.
-void openShell(engine::Layer* layer, const std::string& className, const ShellLayout& layout);
+// The opening of every activity's creation, as its row says: "Pennyfield_<class>" to analytics,
+// multitouch, the promotion button and the home-screen popup hidden, View_No, keypad off, touch on
+// or off. Null (logged) when the table has no row of that View_No.
+const activities::Activity* openActivity(engine::Layer* layer, const std::string& className, int viewNo, bool touch);
 
 }  // namespace screen
 
 // The screen mixin: Derived is the screen class, Base the engine layer it builds on.
 template <class Derived, class Base = engine::Layer>
-class GameScreen : public Base {
+class GameScreen : public ScreenLayer<Derived, Base> {
 public:
-    // A new scene holding a new screen layer.
-    static engine::Scene* scene() {
-        auto* s = engine::Scene::create();
-        if (auto* layer = create()) s->addChild(layer);
-        return s;
-    }
-    // The layer after its creation sequence, or null (logged with the screen's class) when
-    // creation failed; the scene then stays empty.
-    static Derived* create() {
-        auto* layer = new Derived();
-        if (!layer->init()) {
-            engine::logFormat("%s: the screen could not be built; its scene stays empty", layer->className().c_str());
-            delete layer;
-            return nullptr;
-        }
-        layer->autorelease();
-        return layer;
-    }
-
-    // A screen that starts to leave keeps its look for the transition but starts nothing more: its
-    // own timers stop (a pending promotion call, a character's cycle, a voice line), so nothing of
-    // it runs on over the next screen.
-    void onExitTransitionDidStart() override {
-        Base::onExitTransitionDidStart();
-        this->unscheduleAllCallbacks();
-    }
-
     // Switches the back key on (scheduled 3.5 s after creation).
     void Set_Keypad_On(float = 0) { this->setKeypadEnabled(true); }
     // Applies ScalePixels at once.
@@ -107,7 +74,11 @@ protected:
         ScaleMyView_Init();
         screen::addPanelAndHomeButton(this, handle, panelZ, arrowShifted, [this](engine::Ref* s) { method_level(s); });
     }
-    // The same for an activity: its panel handle and arrow place come from its row of the table.
+    // The start of an activity's creation (see screen::openActivity).
+    const activities::Activity* openActivityScreen(int viewNo, bool touch) {
+        return screen::openActivity(this, this->className(), viewNo, touch);
+    }
+    // The end of an activity's: its panel handle and arrow place come from its row of the table.
     void finishActivityScreen(int viewNo, int panelZ) {
         const activities::Activity* row = activities::byViewNo(viewNo);
         finishScreen(activities::panelHandle(viewNo), panelZ, row && row->nextArrowShifted);
@@ -116,12 +87,4 @@ protected:
     void backKeyToMapHidingPromotion() { screen::backToMap(this, true); }
     // The back key of an activity, kind B: to the map.
     void backKeyToMap() { screen::backToMap(this, false); }
-    // The whole creation of a screen whose activity is not built yet.
-    bool initShell(const screen::ShellLayout& layout) {
-        if (!Base::init()) return false;
-        screen::openShell(this, this->className(), layout);
-        finishActivityScreen(layout.viewNo, layout.panelZ);
-        return true;
-    }
-    void shellBackKey(const screen::ShellLayout& layout) { screen::backToMap(this, layout.backKeyHidesPromotion); }
 };

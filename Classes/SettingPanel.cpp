@@ -58,12 +58,15 @@ bool SettingPanel::init() {
     addChild(prevMenu);
 
     const activities::Activity* current = activities::byViewNo(View_No);
+    if (activities::isLast(View_No)) {
+        nextMenu->setPosition(kNextOutOfSight, kNextOutOfSight);  // no activity comes after the last
+        return true;
+    }
     switch (current ? current->nextArrow : activities::NextArrow::Standard) {
         case activities::NextArrow::WideUnlessCelebration:
             if (!Complete_Screen_Active) nextMenu->setPosition(kNextXWide + I5_Width, kButtonsY);
             break;
         case activities::NextArrow::Wide: nextMenu->setPosition(kNextXWide + I5_Width, kButtonsY); break;
-        case activities::NextArrow::OutOfSight: nextMenu->setPosition(kNextOutOfSight, kNextOutOfSight); break;
         case activities::NextArrow::Standard: nextMenu->setPosition(kNextXOther + I5_Width, kButtonsY); break;
     }
     return true;

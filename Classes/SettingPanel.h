@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ScreenTemplate.h"
+#include "GameState.h"
+#include "ScreenLayer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 
@@ -14,7 +15,7 @@ namespace engine {
 class Scene;
 }
 
-class SettingPanel : public GameScreen<SettingPanel> {
+class SettingPanel : public ScreenLayer<SettingPanel> {
 public:
     static constexpr int kTagGear = 1000;
     static constexpr int kTagHome = 1001;

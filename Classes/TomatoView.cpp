@@ -7,7 +7,6 @@
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
 #include "SoundAction.h"
-#include "demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 
@@ -122,10 +121,7 @@ const char* eitherLine(const char* odd, const char* even) { return (pennyfield::
 
 bool TomatoView::init() {
     if (!engine::Layer::init()) return false;
-    demoClass::QELPromotion_HideMoreButton();
-    demoClass::QELPromotion_ShowHomeScreenPopup(false);
-    View_No = activities::kTomatoGarden;
-    setTouchEnabled(true);
+    openActivityScreen(kViewNo, true);
 
     mainLayer = engine::Layer::create();
     addChild(mainLayer);
@@ -152,7 +148,7 @@ bool TomatoView::init() {
                                        SoundAction::create("LET'S PUT THE SAPLINGS PROPERLY .mp3", 3.0f)));
     schedule(&TomatoView::Seed_Indication_Action, kHintEvery, engine::kRepeatForever, kSeedHintFirst);
 
-    finishActivityScreen(activities::kTomatoGarden, 100);
+    finishActivityScreen(kViewNo, 100);
     return true;
 }
 
@@ -374,7 +370,7 @@ void TomatoView::pickSapling(int n, Vec2 p) {
     dragSapling->setPosition(p.x, p.y + kPickLift);
     dragSapling->setVisible(true);
     for (int h = 1; h <= kSaplings; ++h) holeMarker(h)->setVisible(!plantedSapling(h)->isVisible());
-    if (SettingPanel* panel = activities::panelHandle(activities::kTomatoGarden).get()) panel->setVisible(false);
+    if (SettingPanel* panel = activities::panelHandle(kViewNo).get()) panel->setVisible(false);
 }
 
 void TomatoView::plantSapling(int n) {
@@ -416,7 +412,7 @@ void TomatoView::Seed_Indication_Action(float) {
 
 void TomatoView::Set_Touch_On() {
     setTouchEnabled(true);
-    if (SettingPanel* panel = activities::panelHandle(activities::kTomatoGarden).get()) panel->setVisible(true);
+    if (SettingPanel* panel = activities::panelHandle(kViewNo).get()) panel->setVisible(true);
     bool allPlanted = true;
     for (engine::Sprite* s : plantedSaplings) allPlanted = allPlanted && s->isVisible();
     if (!allPlanted) {
@@ -471,7 +467,7 @@ void TomatoView::grabCan(Vec2 p) {
     can->setPosition(p);
     pump->setPosition(p + kPumpFromCan);
     pump->resetSystem();
-    if (SettingPanel* panel = activities::panelHandle(activities::kTomatoGarden).get()) panel->setVisible(false);
+    if (SettingPanel* panel = activities::panelHandle(kViewNo).get()) panel->setVisible(false);
     step = kCanHeld;
     play("Tap button.mp3");
     Clock_Sound_Stop();
@@ -489,7 +485,7 @@ void TomatoView::moveCan(Vec2 p) {
 }
 
 void TomatoView::releaseCan() {
-    if (SettingPanel* panel = activities::panelHandle(activities::kTomatoGarden).get()) panel->setVisible(true);
+    if (SettingPanel* panel = activities::panelHandle(kViewNo).get()) panel->setVisible(true);
     step = kIdle;
     if (!watering) {
         can->stopAllActions();
@@ -528,7 +524,7 @@ void TomatoView::intersect(float) {
 }
 
 void TomatoView::wateringDone() {
-    if (SettingPanel* panel = activities::panelHandle(activities::kTomatoGarden).get()) panel->setVisible(true);
+    if (SettingPanel* panel = activities::panelHandle(kViewNo).get()) panel->setVisible(true);
     Clock_Sound_Stop();
     step = kWateringDone;
     heldTouch = -1;
@@ -594,7 +590,7 @@ void TomatoView::Show_Tomato(float) {
 // --- plucking -----------------------------------------------------------------------------------
 
 void TomatoView::Zoom_Layer(float) {
-    if (SettingPanel* panel = activities::panelHandle(activities::kTomatoGarden).get()) panel->setVisible(true);
+    if (SettingPanel* panel = activities::panelHandle(kViewNo).get()) panel->setVisible(true);
     mainLayer->setAnchorPoint(kZoomAnchor);
     mainLayer->runAction(engine::ScaleTo::create(kZoomTime, kZoom));
     for (int n = kPluckable + 1; n <= kTomatoes; ++n)
@@ -648,3 +644,12 @@ void TomatoView::onExitTransitionDidStart() {
     // firing (and playing) during the fade to the next screen.
     cleanup();
 }
+
+// Its row: the tomato bed, right of the hen house.
+PENNYFIELD_ACTIVITY(TomatoView, {.viewNo = TomatoView::kViewNo,
+                                 .station = {.image = "LEVEL_SCREEN_sand.png",
+                                             .pos = {749, 147},
+                                             .hitArea = {636, -3, 323, 300},
+                                             .drawnAfter = activities::MapScenery::Paddock},
+                                 .nextArrowShifted = true,
+                                 .panelName = "setting"});

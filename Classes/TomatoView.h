@@ -15,6 +15,8 @@ class ParticleSetup;
 
 class TomatoView : public GameScreen<TomatoView> {
 public:
+    // Its View_No: its row of the activity table, and its place in the next arrow's order.
+    static constexpr int kViewNo = 5;
     static constexpr int kSaplings = 5;
     static constexpr int kLeavesPerBranch = 15;
     static constexpr int kTomatoes = 14;

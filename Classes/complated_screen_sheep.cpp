@@ -2,7 +2,7 @@
 
 #include "GoogleAnalytics.h"
 #include "MultiLanguage.h"
-#include "SHEEP_VIEW.h"
+#include "SheepLook.h"
 #include "SettingPanel.h"
 #include "engine/action/Actions.h"
 #include "engine/particles/ParticleSystem.h"
@@ -62,18 +62,10 @@ bool complated_screen_sheep::init() {
 
     const bool wide = isIphone5;
     I5_Width = wide ? 44 : 0;
-    auto place = [&](const std::string& image, Vec2 p, int z = 0) {
-        auto* sprite = engine::Sprite::create(image);
-        sprite->setPosition(at(p.x, p.y));
-        sprite->setScale(sx, sy);
-        addChild(sprite, z);
-        return sprite;
-    };
-    sky_ = place(wide ? "SHEEP_VIEW_sky_iphon.png" : "SHEEP_VIEW_sky_ipad.png", {512, 392});
-    auto* skyParticles = engine::ParticleSystem::create("SkyParticle.plist");
-    skyParticles->setPosition(at(512, 384));
-    addChild(skyParticles);
-    bg_ = place(wide ? "SHEEP_VIEW_bg_iphon.png" : "SHEEP_VIEW_bg_ipad.png", {511, 385});
+    auto place = [&](const std::string& image, Vec2 p, int z = 0) { return sheeplook::place(this, image, p.x, p.y, z); };
+    const sheeplook::Meadow meadow = sheeplook::addMeadow(this, wide);
+    sky_ = meadow.sky;
+    bg_ = meadow.ground;
 
     for (auto& cloud : clouds_) {
         cloud = place("HarvestView_cloud0" + std::to_string(pennyfield::randomValue() % 3 + 1) + ".png", {10000, 10000});
@@ -142,7 +134,7 @@ void complated_screen_sheep::buildSheep(SheepGroup& g, float scaleX, float scale
     g.face->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::RotateTo::create(2, 3), engine::RotateTo::create(2, -6))));
 
-    for (const SHEEP_VIEW::SheepLeg& leg : SHEEP_VIEW::kLegs) {
+    for (const sheeplook::SheepLeg& leg : sheeplook::kLegs) {
         auto* sprite = engine::Sprite::create(leg.image);
         sprite->setScale(s);
         sprite->setPosition(body->getPositionX() + leg.dx * sx, body->getPositionY() + leg.dy * sy);
@@ -160,7 +152,7 @@ void complated_screen_sheep::buildSheep(SheepGroup& g, float scaleX, float scale
     for (const FacePart& p : kFaceParts) part(p);
     g.eyelid_left = part(kEyelidL);
     g.eyelid_right = part(kEyelidR);
-    g.lips = engine::Sprite::create(SHEEP_VIEW::lipsPicture(sheep_level_no));
+    g.lips = engine::Sprite::create(sheeplook::lipsPicture(sheep_level_no));
     g.lips->setScale(0.5f);
     g.lips->setPosition(w / 2 - 30, h / 2 - 50);
     g.face->addChild(g.lips, 54);
@@ -169,8 +161,8 @@ void complated_screen_sheep::buildSheep(SheepGroup& g, float scaleX, float scale
 
 void complated_screen_sheep::blink(SheepGroup& g) {
     if (!g.eyelid_left) return;
-    g.eyelid_left->runAction(engine::Animate::create(SHEEP_VIEW::blinkFrames('L'), 0.05f, false));
-    g.eyelid_right->runAction(engine::Animate::create(SHEEP_VIEW::blinkFrames('R'), 0.05f, false));
+    g.eyelid_left->runAction(engine::Animate::create(sheeplook::blinkFrames('L'), 0.05f, false));
+    g.eyelid_right->runAction(engine::Animate::create(sheeplook::blinkFrames('R'), 0.05f, false));
 }
 
 void complated_screen_sheep::sheep_Eye_close(float) { blink(sheep_[0]); }

@@ -4,7 +4,6 @@
 
 #include "Activities.h"
 #include "GoogleAnalytics.h"
-#include "HelloWorld.h"
 #include "LanguageSelection.h"
 #include "demoClass.h"
 #include "engine/action/Actions.h"
@@ -16,14 +15,6 @@
 using namespace engine;
 
 namespace {
-
-// Stations are kept in the activity table's order, which is also the order touches test them.
-size_t stationIndex(int viewNo) {
-    const auto& rows = activities::all();
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].viewNo == viewNo) return i;
-    return 0;
-}
 
 struct Placed {
     const char* image;
@@ -165,89 +156,21 @@ void level_screen::placeAtStart() {
         return;
     }
     scheduleOnce(&level_screen::ViewEnabled, 0.3f);
-    // Back from the tractor, the sheep or the dress-up: open on the right part, where they are.
-    if (View_No > 5) mapLayer->setPosition(isIphone5 ? -830 : -1000, 0);
+    // Back from an activity on the farm's right part (by its row): open there.
+    const activities::Activity* last = activities::byViewNo(View_No);
+    if (last && last->mapReturn == activities::MapReturn::RightPart) mapLayer->setPosition(isIphone5 ? -830 : -1000, 0);
 }
 
 void level_screen::buildMap() {
-    auto put = [this](const char* image, Vec2 pos, float scale = 1) {
-        auto* s = Sprite::create(image);
-        s->setPosition(pos);
-        s->setScale(scale);
-        mapLayer->addChild(s);
-        return s;
-    };
-    put("LEVEL_SCREEN_bg.png", {1024, 384});
-    for (const auto& t : kTrees) put(t.image, t.pos);
-
-    fountain = put("LEVEL_SCREEN_FOUNTAIN_1.png", {1157, 188});
-    std::vector<std::string> frames;
-    for (int i = 1; i <= 6; ++i) frames.push_back("LEVEL_SCREEN_FOUNTAIN_" + std::to_string(i) + ".png");
-    fountain->runAction(RepeatForever::create(Animate::create(frames, 0.1f)));
-
-    for (const auto& s : kScenery) put(s.image, s.pos);
-
-    addStation(activities::kMemoryGame);
-    put("LEVEL_SCREEN_MV_plant.png", {21, 283});
-    mapLayer->addChild(stations[stationIndex(activities::kMemoryGame)].sparkles, kSparkleZ);
-
-    put("LEVEL_SCREEN_hv_grass1.png", {162, 136});
-    addStation(activities::kHorseWash);
-    put("LEVEL_SCREEN_hv_grass2.png", {470, 84});
-    put("LEVEL_SCREEN_hv_grass3.png", {558, 33});
-    horse = addSkeleton("Horse", 0.25f, 0.25f, {297, 108}, "Idle", false);
-    // She stands in front of the hen house: her raised head is drawn over its left end and net.
-    horse->setLocalZOrder(kHorseZ);
-    mapLayer->addChild(stations[stationIndex(activities::kHorseWash)].sparkles, kSparkleZ);
-
-    addStation(activities::kTomatoGarden);
-    for (const Vec2& p : kTomatoPlants) put("LEVEL_SCREEN_tomato_plant.png", p);
-    put("LEVEL_SCREEN_basket.png", {849, 60});
-    put("LEVEL_SCREEN_tomato.png", {858, 103});
-    put("LEVEL_SCREEN_tomato.png", {833, 100});
-    tomatoGirl = addSkeleton("Girl_2", 0.4f, 0.4f, {963, 35}, "Ideal_Normal", false);
-    mapLayer->addChild(stations[stationIndex(activities::kTomatoGarden)].sparkles, kSparkleZ);
-
-    addStation(activities::kCropHarvest);
-    for (const Vec2& p : kHarvestPlants) put("LEVEL_SCREEN_harvest_plant.png", p);
-    harvestGirl = addSkeleton("Girl_3", 0.3f, 0.3f, {923, 411}, "Extra_EB", false);
-    mapLayer->addChild(stations[stationIndex(activities::kCropHarvest)].sparkles, kSparkleZ);
-
-    addStation(activities::kTractorRide);
-    for (int row = 0; row < 2; ++row)
-        for (int i = 0; i < 12; ++i) put("LEVEL_SCREEN_Tractor_plant.png", {1057.0f + 40 * i, row == 0 ? 613.0f : 573.0f});
-    for (const Vec2& p : kTractorGrass) put("LEVEL_SCREEN_Tractor_grass1.png", p);
-    tractor = addSkeleton("red tractor farmer", 0.12f, 0.12f, {1170, 451}, "driving_EB", true);
-    tractor->runAction(toAndFro(5.0f, 300, 0.12f, 0.12f));
-    mapLayer->addChild(stations[stationIndex(activities::kTractorRide)].sparkles, kSparkleZ);
-
-    const float duckScale[3] = {0.5f, 0.3f, 0.3f};
-    const Vec2 duckPos[3] = {{1565, 370}, {1600, 360}, {1630, 360}};
-    for (int i = 0; i < 3; ++i) {
-        ducks[i] = addSkeleton("duck", duckScale[i], duckScale[i], duckPos[i], "Walk_EB", true);
-        ducks[i]->runAction(toAndFro(30.0f, -1100, duckScale[i], duckScale[i]));
+    // The scenery part by part, back to front, each station drawn right after the part its row
+    // names.
+    using activities::MapScenery;
+    for (MapScenery part : {MapScenery::Ground, MapScenery::MemoryGarden, MapScenery::PaddockGrass, MapScenery::Paddock,
+                            MapScenery::TomatoBed, MapScenery::WheatField, MapScenery::TractorField,
+                            MapScenery::HenYard, MapScenery::Bicycle, MapScenery::Sheepfold}) {
+        buildScenery(part);
+        addStationsAfter(part);
     }
-
-    addStation(activities::kHenFeeding);
-    put("LEVEL_SCREEN_hen_house_net.png", {526, 333});
-    hens[0] = addSkeleton("Little_hen", 0.5f, 0.5f, {580, 291}, "Idle", false);
-    hens[1] = addSkeleton("Little_hen", -0.5f, 0.5f, {460, 285}, "Idle", false);
-    hens[2] = addSkeleton("Little_hen", 0.4f, 0.4f, {533, 266}, "Idle", false);
-    rooster = addSkeleton("Hen_Exp", 0.1f, 0.1f, {533, 444}, "Ideal", false);
-    mapLayer->addChild(stations[stationIndex(activities::kHenFeeding)].sparkles, kSparkleZ);
-
-    cow = addSkeleton("Cow_Front_Exp", 0.2f, 0.2f, {1750, 454}, "Eat", true);
-
-    addStation(activities::kDressUp);
-    put("LEVEL_SCREEN_dressup_bicycle.png", {1402, 254}, 0.8f);
-    dressupGirl = addSkeleton("Girl_1", 0.35f, 0.35f, {1330, 201}, "Extra_EB", true);
-    mapLayer->addChild(stations[stationIndex(activities::kDressUp)].sparkles, kSparkleZ);
-
-    addStation(activities::kSheepShearing);
-    sheep[0] = addSkeleton("WhiteSheep", 0.1f, 0.1f, {1850, 135}, "YesSir_3_Bags_Full", true);
-    sheep[1] = addSkeleton("WhiteSheep", -0.1f, 0.1f, {1750, 105}, "YesSir_3_Bags_Full", true);
-    sheep[2] = addSkeleton("WhiteSheep", 0.1f, 0.1f, {1900, 100}, "YesSir_3_Bags_Full", true);
-    mapLayer->addChild(stations[stationIndex(activities::kSheepShearing)].sparkles, kSparkleZ);
 
     // The first runs of the cycles.
     scheduleOnce(&level_screen::horse_Idle, 1.33f);
@@ -262,18 +185,104 @@ void level_screen::buildMap() {
     scheduleOnce(&level_screen::Sheep_Idle_anim, 1.0f);
 }
 
-// Adds a station's hit sprite to the map and makes its glitter (added by the caller where the
-// layout puts it).
-void level_screen::addStation(int viewNo) {
-    const activities::MapStation& info = activities::byViewNo(viewNo)->station;
-    Station& st = stations[stationIndex(viewNo)];
-    st.sprite = Sprite::create(info.image);
-    st.sprite->setPosition(info.pos);
-    st.sprite->setVisible(info.visible);
-    mapLayer->addChild(st.sprite);
-    st.sparkles = ParticleSystem::create("sparklesBackgroundAlways (2).plist");
-    st.sparkles->setPosition(info.pos.x, info.pos.y + info.sparkleRise);
-    st.sparkles->setPositionType(ParticleConfig::PositionType::Grouped);
+void level_screen::buildScenery(activities::MapScenery part) {
+    auto put = [this](const char* image, Vec2 pos, float scale = 1) {
+        auto* s = Sprite::create(image);
+        s->setPosition(pos);
+        s->setScale(scale);
+        mapLayer->addChild(s);
+        return s;
+    };
+    switch (part) {
+        case activities::MapScenery::Ground: {
+            put("LEVEL_SCREEN_bg.png", {1024, 384});
+            for (const auto& t : kTrees) put(t.image, t.pos);
+            fountain = put("LEVEL_SCREEN_FOUNTAIN_1.png", {1157, 188});
+            std::vector<std::string> frames;
+            for (int i = 1; i <= 6; ++i) frames.push_back("LEVEL_SCREEN_FOUNTAIN_" + std::to_string(i) + ".png");
+            fountain->runAction(RepeatForever::create(Animate::create(frames, 0.1f)));
+            for (const auto& s : kScenery) put(s.image, s.pos);
+            break;
+        }
+        case activities::MapScenery::MemoryGarden: put("LEVEL_SCREEN_MV_plant.png", {21, 283}); break;
+        case activities::MapScenery::PaddockGrass: put("LEVEL_SCREEN_hv_grass1.png", {162, 136}); break;
+        case activities::MapScenery::Paddock:
+            put("LEVEL_SCREEN_hv_grass2.png", {470, 84});
+            put("LEVEL_SCREEN_hv_grass3.png", {558, 33});
+            horse = addSkeleton("Horse", 0.25f, 0.25f, {297, 108}, "Idle", false);
+            // She stands in front of the hen house: her raised head is drawn over its left end and net.
+            horse->setLocalZOrder(kHorseZ);
+            break;
+        case activities::MapScenery::TomatoBed:
+            for (const Vec2& p : kTomatoPlants) put("LEVEL_SCREEN_tomato_plant.png", p);
+            put("LEVEL_SCREEN_basket.png", {849, 60});
+            put("LEVEL_SCREEN_tomato.png", {858, 103});
+            put("LEVEL_SCREEN_tomato.png", {833, 100});
+            tomatoGirl = addSkeleton("Girl_2", 0.4f, 0.4f, {963, 35}, "Ideal_Normal", false);
+            break;
+        case activities::MapScenery::WheatField:
+            for (const Vec2& p : kHarvestPlants) put("LEVEL_SCREEN_harvest_plant.png", p);
+            harvestGirl = addSkeleton("Girl_3", 0.3f, 0.3f, {923, 411}, "Extra_EB", false);
+            break;
+        case activities::MapScenery::TractorField: {
+            for (int row = 0; row < 2; ++row)
+                for (int i = 0; i < 12; ++i)
+                    put("LEVEL_SCREEN_Tractor_plant.png", {1057.0f + 40 * i, row == 0 ? 613.0f : 573.0f});
+            for (const Vec2& p : kTractorGrass) put("LEVEL_SCREEN_Tractor_grass1.png", p);
+            tractor = addSkeleton("red tractor farmer", 0.12f, 0.12f, {1170, 451}, "driving_EB", true);
+            tractor->runAction(toAndFro(5.0f, 300, 0.12f, 0.12f));
+            const float duckScale[3] = {0.5f, 0.3f, 0.3f};
+            const Vec2 duckPos[3] = {{1565, 370}, {1600, 360}, {1630, 360}};
+            for (int i = 0; i < 3; ++i) {
+                ducks[i] = addSkeleton("duck", duckScale[i], duckScale[i], duckPos[i], "Walk_EB", true);
+                ducks[i]->runAction(toAndFro(30.0f, -1100, duckScale[i], duckScale[i]));
+            }
+            break;
+        }
+        case activities::MapScenery::HenYard:
+            put("LEVEL_SCREEN_hen_house_net.png", {526, 333});
+            hens[0] = addSkeleton("Little_hen", 0.5f, 0.5f, {580, 291}, "Idle", false);
+            hens[1] = addSkeleton("Little_hen", -0.5f, 0.5f, {460, 285}, "Idle", false);
+            hens[2] = addSkeleton("Little_hen", 0.4f, 0.4f, {533, 266}, "Idle", false);
+            rooster = addSkeleton("Hen_Exp", 0.1f, 0.1f, {533, 444}, "Ideal", false);
+            cow = addSkeleton("Cow_Front_Exp", 0.2f, 0.2f, {1750, 454}, "Eat", true);
+            break;
+        case activities::MapScenery::Bicycle:
+            put("LEVEL_SCREEN_dressup_bicycle.png", {1402, 254}, 0.8f);
+            dressupGirl = addSkeleton("Girl_1", 0.35f, 0.35f, {1330, 201}, "Extra_EB", true);
+            break;
+        case activities::MapScenery::Sheepfold:
+            sheep[0] = addSkeleton("WhiteSheep", 0.1f, 0.1f, {1850, 135}, "YesSir_3_Bags_Full", true);
+            sheep[1] = addSkeleton("WhiteSheep", -0.1f, 0.1f, {1750, 105}, "YesSir_3_Bags_Full", true);
+            sheep[2] = addSkeleton("WhiteSheep", 0.1f, 0.1f, {1900, 100}, "YesSir_3_Bags_Full", true);
+            break;
+    }
+}
+
+// The stations drawn right after `part`: each one's picture, and its glitter over the whole farm
+// (z-order kSparkleZ), scrolling with the map.
+void level_screen::addStationsAfter(activities::MapScenery part) {
+    for (const activities::Activity& a : activities::all()) {
+        const activities::MapStation& info = a.station;
+        if (info.drawnAfter != part) continue;
+        Station st;
+        st.viewNo = a.viewNo;
+        st.sprite = Sprite::create(info.image ? info.image : "");
+        st.sprite->setPosition(info.pos);
+        st.sprite->setVisible(info.visible);
+        mapLayer->addChild(st.sprite);
+        st.sparkles = ParticleSystem::create("sparklesBackgroundAlways (2).plist");
+        st.sparkles->setPosition(info.pos.x, info.pos.y + info.sparkleRise);
+        st.sparkles->setPositionType(ParticleConfig::PositionType::Grouped);
+        mapLayer->addChild(st.sparkles, kSparkleZ);
+        stations.push_back(st);
+    }
+}
+
+const level_screen::Station* level_screen::station(int viewNo) const {
+    for (const Station& st : stations)
+        if (st.viewNo == viewNo) return &st;
+    return nullptr;
 }
 
 SkeletonAnimation* level_screen::addSkeleton(const char* name, float sx, float sy, Vec2 pos, const char* anim,
@@ -344,20 +353,14 @@ void level_screen::onTouchesEnded(const TouchSet& touches) {
             scheduleOnce(&level_screen::CallMulti, 0.4f);
         }
         Vec2 m = mapLayer->convertToNodeSpace(touches.front()->getLocation());
-        for (int i = 0; i < kStations; ++i) {
-            if (stations[i].sprite->getBoundingBox().containsPoint(m)) {
-                openStation(i);
-                break;
-            }
-        }
+        if (const activities::Activity* hit = activities::atMapPoint(m)) openStation(*hit);
     } else if (dragArmed) {
         isTouch = true;
     }
     dragArmed = false;
 }
 
-void level_screen::openStation(int index) {
-    const activities::Activity& activity = activities::all()[index];
+void level_screen::openStation(const activities::Activity& activity) {
     const activities::MapStation& info = activity.station;
     selection(info.pos.x, info.pos.y);
     setKeypadEnabled(false);
@@ -379,7 +382,7 @@ void level_screen::selection(float x, float y) {
 
 void level_screen::BackTomain(float) {
     setKeypadEnabled(false);
-    Director::instance().replaceScene(TransitionRadial::create(1.0f, HelloWorld::scene()));
+    Director::instance().replaceScene(TransitionRadial::create(1.0f, activities::menuScene()));
 }
 
 void level_screen::CallMulti(float) {
@@ -416,7 +419,7 @@ void level_screen::onKeyBack() {
     }
     setKeypadEnabled(false);
     AudioEngine::instance().stopAllEffects();
-    Director::instance().replaceScene(TransitionFade::create(0.5f, HelloWorld::scene()));
+    Director::instance().replaceScene(TransitionFade::create(0.5f, activities::menuScene()));
 }
 
 // --- characters ------------------------------------------------------------------------------
@@ -526,3 +529,5 @@ void level_screen::Sheep_all_anim(float) {
     for (int i = 0; i < 3; ++i) sheep[i]->addAnimation(0, act.anims[i], false);
     scheduleOnce(&level_screen::Sheep_Idle_anim, act.next);
 }
+
+PENNYFIELD_HUB_SCREEN(level_screen, Map);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "ScreenTemplate.h"
 #include "engine/particles/ParticleSystem.h"
@@ -16,7 +17,6 @@ public:
     static constexpr float kMapWidth = 2048;
     static constexpr float kMinX = -1024;      // the map's x stays in [kMinX, 0]
     static constexpr int kTapSlop = 10;        // a touch that moves more than this is a drag
-    static constexpr int kStations = 8;
     static constexpr int kChooserZ = 50000000;
     static constexpr int kSparkleZ = 100;
     static constexpr int kHorseZ = 1;  // over the hen station, under the sparkles
@@ -61,14 +61,18 @@ public:
     void Sheep_Idle_anim(float dt = 0);
     void Sheep_all_anim(float dt = 0);
 
-    // One station of the map: its hit sprite, the scene it opens and how.
+    // One station of the map, one per row of the activity table (in its order): the picture and the
+    // glitter; its row holds the hit area and what it opens.
     struct Station {
+        int viewNo = 0;
         engine::Sprite* sprite = nullptr;
         engine::ParticleSystem* sparkles = nullptr;
     };
+    // The station of the activity with this View_No, or null.
+    const Station* station(int viewNo) const;
 
     engine::ColorLayer* mapLayer = nullptr;
-    Station stations[kStations];
+    std::vector<Station> stations;
     engine::Sprite* backSprite = nullptr;
     engine::Sprite* languageSprite = nullptr;
     engine::Sprite* fountain = nullptr;
@@ -94,8 +98,9 @@ public:
 private:
     void placeAtStart();
     void buildMap();
-    void addStation(int viewNo);
-    void openStation(int index);
+    void buildScenery(activities::MapScenery part);
+    void addStationsAfter(activities::MapScenery part);
+    void openStation(const activities::Activity& activity);
     engine::Vec2 screenPoint(const engine::TouchSet& touches) const;
     // Whether the language chooser covers the map now (a chooser closed by its button stays parked
     // off screen, still a child, so only the flag says it is open).

@@ -6,26 +6,28 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/Stage.h"
+
 namespace engine {
 
 class Action;
 class Node;
 
-class ActionManager {
+class ActionManager : public ActionRunner {
 public:
-    ~ActionManager();
+    ~ActionManager() override;
     // Starts `action` on `target` (retained until it finishes or is removed).
-    void addAction(Action* action, Node* target, bool paused);
-    void removeAction(Action* action);
-    void removeActionByTag(int tag, Node* target);
-    void removeAllActionsFromTarget(Node* target);
+    void addAction(Action* action, Node* target, bool paused) override;
+    void removeAction(Action* action) override;
+    void removeActionByTag(int tag, Node* target) override;
+    void removeAllActionsFromTarget(Node* target) override;
     // Stops and drops every action of every target (a director reset).
     void removeAllActions();
-    Action* getActionByTag(int tag, const Node* target) const;
-    size_t numberOfRunningActionsInTarget(const Node* target) const;
+    Action* getActionByTag(int tag, const Node* target) const override;
+    size_t numberOfRunningActionsInTarget(const Node* target) const override;
     bool isTargetPaused(const Node* target) const;
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
+    void pauseTarget(Node* target) override;
+    void resumeTarget(Node* target) override;
     // Steps every running action by dt.
     void update(float dt);
     size_t actionCount() const;

@@ -1,5 +1,5 @@
 // Every action type in one include: the interval and instant actions, the composites, easing
-// and frame animation.
+// frame animation and the progress actions.
 #pragma once
 
 #include "engine/action/Action.h"
@@ -8,3 +8,4 @@
 #include "engine/action/ActionInstant.h"
 #include "engine/action/ActionInterval.h"
 #include "engine/action/Animate.h"
+#include "engine/action/ProgressActions.h"

@@ -73,6 +73,7 @@ template <class T>
 class WeakRef {
 public:
     WeakRef() = default;
+    WeakRef(std::nullptr_t) {}  // needs no complete T, so a table of handles can start empty
     WeakRef(T* p) { reset(p); }
     WeakRef& operator=(T* p) { reset(p); return *this; }
     WeakRef& operator=(std::nullptr_t) { p_ = nullptr; alive_.reset(); return *this; }

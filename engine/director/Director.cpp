@@ -9,8 +9,14 @@
 #include "engine/base/Ref.h"
 #include "engine/director/Transition.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
+
+namespace {
+// A node that needs the stage before anything asked for the director brings the director in.
+const bool kOpensTheStage = (setStageOpener([] { Director::instance(); }), true);
+}  // namespace
 
 Director& Director::instance() {
     static Director* d = new Director();  // never destroyed: nodes may outlive static destruction order
@@ -22,7 +28,19 @@ Director::Director()
       actions_(std::make_unique<ActionManager>()),
       touches_(std::make_unique<TouchDispatcher>()),
       renderer_(createNullRenderer()),
-      textureCache_(std::make_unique<TextureCache>(renderer_.get())) {}
+      textureCache_(std::make_unique<TextureCache>(renderer_.get())) {
+    publishStage();
+}
+
+void Director::publishStage() {
+    Stage& s = stageToFill();
+    s.scheduler = scheduler_.get();
+    s.actions = actions_.get();
+    s.touches = touches_.get();
+    s.textures = textureCache_.get();
+    s.renderer = renderer_.get();
+    s.winSize = designSize_;
+}
 
 void Director::restart(std::unique_ptr<Renderer> renderer, Size frame, Size design) {
     reset();
@@ -68,12 +86,14 @@ void Director::reset() {
     drawing_ = true;
     interval_ = 1.0 / 60.0;
     designSize_ = {1024, 768};
+    publishStage();
 }
 
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
     if (!renderer) return;
     textureCache_->setRenderer(renderer.get());
     renderer_ = std::move(renderer);
+    publishStage();
 }
 
 void Director::restoreDeviceState() {
@@ -83,7 +103,10 @@ void Director::restoreDeviceState() {
 
 void Director::setFrameSize(int width, int height) { frameSize_ = {float(width), float(height)}; }
 
-void Director::setDesignResolutionSize(float width, float height) { designSize_ = {width, height}; }
+void Director::setDesignResolutionSize(float width, float height) {
+    designSize_ = {width, height};
+    publishStage();
+}
 
 Vec2 Director::convertToGL(const Vec2& view) const {
     float sx = frameSize_.width > 0 ? designSize_.width / frameSize_.width : 1;

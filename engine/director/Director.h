@@ -111,6 +111,8 @@ public:
     void finishTransition(TransitionScene* t);
 
 private:
+    // Tells the nodes where the services and the design size are (scene/Stage.h).
+    void publishStage();
     Director();
     void applyPendingScene();
     void setRunning(Scene* scene, const std::string& transition, float duration);

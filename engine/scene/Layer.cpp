@@ -1,6 +1,6 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/director/Director.h"
+#include "engine/scene/Stage.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -18,13 +18,13 @@ Layer* Layer::create() {
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().getWinSize());
+    setContentSize(stage().winSize);
 }
 
 Layer::~Layer() = default;
 
 ColorLayer* ColorLayer::create(const Color4B& color) {
-    Size s = Director::instance().getWinSize();
+    Size s = stage().winSize;
     return create(color, s.width, s.height);
 }
 

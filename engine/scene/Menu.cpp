@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -135,7 +135,7 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 }
 
 Menu::Menu() {
-    Size win = Director::instance().getWinSize();
+    Size win = stage().winSize;
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(win);
@@ -145,7 +145,7 @@ Menu::Menu() {
 }
 
 Menu::~Menu() {
-    if (handlerId_) Director::instance().getTouchDispatcher().removeClaimingHandler(handlerId_);
+    if (handlerId_) stage().touches->removeClaimingHandler(handlerId_);
 }
 
 void Menu::addChild(Node* child, int zOrder, int tag) {
@@ -198,12 +198,12 @@ void Menu::onEnter() {
     h.moved = [this](Touch* t) { touchMoved(t); };
     h.ended = [this](Touch* t) { touchEnded(t); };
     h.cancelled = [this](Touch* t) { touchCancelled(t); };
-    handlerId_ = Director::instance().getTouchDispatcher().addClaimingHandler(std::move(h));
+    handlerId_ = stage().touches->addClaimingHandler(std::move(h));
 }
 
 void Menu::onExit() {
     if (handlerId_) {
-        Director::instance().getTouchDispatcher().removeClaimingHandler(handlerId_);
+        stage().touches->removeClaimingHandler(handlerId_);
         handlerId_ = 0;
     }
     if (tracked_) tracked_->unselected();

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/action/Action.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Stage.h"
+#include "engine/time/Scheduler.h"
 
 namespace engine {
 
@@ -13,8 +14,17 @@ namespace {
 uint64_t g_arrival = 0;
 uint32_t g_drawCounter = 0;
 
-Scheduler& scheduler() { return Director::instance().getScheduler(); }
-ActionManager& actions() { return Director::instance().getActionManager(); }
+Scheduler& scheduler() { return *stage().scheduler; }
+ActionRunner& actions() { return *stage().actions; }
+
+// A node going away leaves no timer, action or touch handler behind (with none when nothing ever
+// ran the stage).
+void forgetEverythingOf(Node* n) {
+    Stage& s = stage();
+    if (s.scheduler) s.scheduler->unscheduleAll(n);
+    if (s.actions) s.actions->removeAllActionsFromTarget(n);
+    if (s.touches) s.touches->removeHandlersOf(n);
+}
 }  // namespace
 
 Node* Node::create() { return makeAutoreleased<Node>(); }
@@ -29,9 +39,7 @@ Node::~Node() {
     }
     children_.clear();
     // Timers and actions normally went with cleanup(); a node deleted without one leaves nothing behind.
-    scheduler().unscheduleAll(this);
-    actions().removeAllActionsFromTarget(this);
-    Director::instance().getTouchDispatcher().removeHandlersOf(this);
+    forgetEverythingOf(this);
 }
 
 void Node::setPosition(const Vec2& p) {
@@ -236,7 +244,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    Director::instance().getTouchDispatcher().removeHandlersOf(this);
+    stage().touches->removeHandlersOf(this);
     for (Node* c : children_) c->cleanup();
 }
 

@@ -1,10 +1,10 @@
 // A progress display over a sprite's picture: a bar that grows from a midpoint along the axes of
-// its change rate, or a radial sweep; its percentage runs 0..100. ProgressFromTo animates it.
+// its change rate, or a radial sweep; its percentage runs 0..100. ProgressFromTo (action/ProgressActions.h)
+// animates it.
 #pragma once
 
 #include <vector>
 
-#include "engine/action/Action.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Types.h"
 #include "engine/scene/Sprite.h"
@@ -62,31 +62,6 @@ private:
     std::vector<Vec2> fan_;
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
-};
-
-// Runs a ProgressTimer's percentage from one value to another over a duration.
-class ProgressFromTo : public ActionInterval {
-public:
-    static ProgressFromTo* create(float duration, float fromPercentage, float toPercentage);
-    ProgressFromTo* clone() const override;
-    ProgressFromTo* reverse() const override;
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    float from_ = 0, to_ = 100;
-};
-
-// Runs a ProgressTimer's percentage from where it is to a value.
-class ProgressTo : public ActionInterval {
-public:
-    static ProgressTo* create(float duration, float toPercentage);
-    ProgressTo* clone() const override;
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
-
-private:
-    float from_ = 0, to_ = 100;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/scene/RenderTexture.h"
 
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Stage.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -10,7 +12,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
     auto* rt = new RenderTexture();
     rt->width_ = std::max(0, width);
     rt->height_ = std::max(0, height);
-    Renderer& r = Director::instance().getRenderer();
+    Renderer& r = *stage().renderer;
     rt->texture_ = r.createRenderTarget(rt->width_, rt->height_);
     rt->owner_ = &r;
     // Framebuffer pictures are stored bottom row first, so the sprite shows them flipped.
@@ -28,7 +30,7 @@ RenderTexture::~RenderTexture() {
 }
 
 Renderer* RenderTexture::activeRenderer() {
-    Renderer& r = Director::instance().getRenderer();
+    Renderer& r = *stage().renderer;
     if (owner_ != &r) {
         // The backend changed: the old picture belongs to the old one. (A target the backend could not
         // make is not asked for again, so a bad size logs once, not every frame.)
@@ -80,7 +82,7 @@ void loadPicturesOf(Node* node, TextureCache& cache) {
 
 void RenderTexture::drawNode(Node* node) {
     if (!node) return;
-    loadPicturesOf(node, Director::instance().getTextureCache());
+    loadPicturesOf(node, *stage().textures);
     bool wrap = !drawingWith_;
     if (wrap) begin();
     if (drawingWith_) node->visit(*drawingWith_, VisitState{});

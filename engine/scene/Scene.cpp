@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/director/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ Scene* Scene::create() { return makeAutoreleased<Scene>(); }
 Scene::Scene() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().getWinSize());
+    setContentSize(stage().winSize);
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/director/Director.h"
+#include "engine/scene/Stage.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
@@ -137,11 +137,11 @@ void ScrollView::onEnter() {
     h.moved = [this](Touch* t) { touchMoved(t); };
     h.ended = [this](Touch* t) { touchEnded(t); };
     h.cancelled = [this](Touch* t) { touchEnded(t); };
-    handlerId_ = Director::instance().getTouchDispatcher().addClaimingHandler(std::move(h));
+    handlerId_ = stage().touches->addClaimingHandler(std::move(h));
 }
 
 void ScrollView::onExit() {
-    if (handlerId_) Director::instance().getTouchDispatcher().removeClaimingHandler(handlerId_);
+    if (handlerId_) stage().touches->removeClaimingHandler(handlerId_);
     handlerId_ = 0;
     dragging_ = false;
     touchId_ = -1;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Stage.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ Sprite* Sprite::create(const std::string& file) {
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
     auto* s = makeAutoreleased<Sprite>();
     s->file_ = file;
-    s->setTexture(Director::instance().getTextureCache().addImage(file), rect);
+    s->setTexture(stage().textures->addImage(file), rect);
     return s;
 }
 
@@ -38,7 +39,7 @@ Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
 void Sprite::setTexture(const std::string& file) {
     file_ = file;
-    auto tex = Director::instance().getTextureCache().addImage(file);
+    auto tex = stage().textures->addImage(file);
     if (tex) {
         Rect r{0, 0, float(tex->width()), float(tex->height())};
         setTexture(std::move(tex), r);

@@ -87,7 +87,7 @@ const std::string& configuredAssets() { return gOptions.assets; }
 void configure(const std::string& assets, const std::string& writable, const std::string& lang, bool draw) {
     gOptions.assets = assets;
     gOptions.writable = writable;
-    gOptions.lang = lang;
+    gOptions.run.deviceLanguage = lang;
     gDraw = draw;
 }
 

@@ -13,7 +13,6 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/PcmMixBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/base/Device.h"
 #include "engine/base/Log.h"
 #include "engine/base/Memory.h"
 #include "engine/base/Random.h"
@@ -66,8 +65,6 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             o.width = w;
             o.height = h;
-        } else if (a == "--lang") {
-            if (!value(o.lang)) return false;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             char* end = nullptr;
@@ -229,8 +226,9 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
     engine::FileUtils::instance().setWritablePath(writable);
 
     engine::Settings::shared().open(engine::FileUtils::instance().writablePath() + engine::Settings::kFileName);
-    engine::setDeviceLanguageCode(opts_.lang.empty() ? environmentLanguage() : opts_.lang);
-    engine::setRequestedLanguageCode(opts_.langWins ? opts_.lang : "");
+    // What this run was started with, the device's language among it, before anything is built.
+    if (opts_.run.deviceLanguage.empty()) opts_.run.deviceLanguage = environmentLanguage();
+    app_->setRunPreferences(opts_.run);
     engine::globalRandom().seed(opts_.seed ? *opts_.seed
                                            : opts_.headless ? 1u
                                                             : uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -296,14 +294,12 @@ Session::~Session() {
     engine::AudioEngine::instance().stopBackgroundMusic();
     engine::AudioEngine::instance().setLocalizedFolder("");
     engine::AudioEngine::instance().setDucking(nullptr, 1.0f);
-    engine::setRequestedLanguageCode("");
     if (audioOut_) audioOut_->close();
     if (mixer_) engine::AudioEngine::instance().setBackend(nullptr);  // the mixer goes with the session
     if (clock_) engine::setCurrentClock(nullptr);
 }
 
 void Session::launch() {
-    app_->setRunPreferences(opts_.run);
     engine::Size s = Director::instance().getFrameSize();
     app_->surfaceCreated(int(s.width), int(s.height));
 }

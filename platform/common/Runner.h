@@ -66,10 +66,8 @@ struct Options {
     bool headless = false;
     bool noRender = false;
     int width = 1024, height = 768;
-    std::string lang;          // device language code; empty: from the environment
-    bool langWins = false;     // `lang` was asked for this run: it wins over a language the game stored
     bool noSound = false;      // nothing is heard this run (the sound engine records, plays nothing)
-    host::RunPreferences run;  // handed to the game before its launch
+    host::RunPreferences run;  // handed to the game before its launch (no device language: the environment's)
     std::optional<uint32_t> seed;
     std::string writable;      // empty: the user's data folder
     std::string assets;        // empty: build/assets beside the binary

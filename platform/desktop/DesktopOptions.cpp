@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "MultiLanguage.h"
 #include "engine/io/FileUtils.h"
 
 namespace desktop {
@@ -33,9 +34,13 @@ std::optional<bool> boolean(const std::string& v) {
     return std::nullopt;
 }
 
-// A language code as the game knows them: two letters, case ignored ("pt_BR" is not one).
-bool languageCode(const std::string& v) {
-    return v.size() == 2 && std::isalpha((unsigned char)v[0]) && std::isalpha((unsigned char)v[1]);
+// Why `v` is no language code the game knows (two letters of its list, case ignored; "pt_BR" is
+// not one), or "" when it is one.
+std::string languageProblem(const std::string& v) {
+    if (v.size() != 2 || !std::isalpha((unsigned char)v[0]) || !std::isalpha((unsigned char)v[1]))
+        return "expects a two-letter code, got '" + v + "'";
+    if (!multilang::isLanguageCode(v)) return "got an unknown language code '" + v + "'";
+    return "";
 }
 
 }  // namespace
@@ -64,8 +69,8 @@ bool parseCommandLine(int argc, char** argv, PeopleOptions& out, std::vector<std
                 return false;
             }
             std::string v = argv[++i];
-            if (!languageCode(v)) {
-                error = "option --lang expects a two-letter language code, got '" + v + "'";
+            if (std::string why = languageProblem(v); !why.empty()) {
+                error = "option --lang " + why;
                 return false;
             }
             out.language = lower(v);
@@ -98,7 +103,7 @@ bool parseConfig(const std::string& text, const std::string& file, PeopleOptions
         if (eq == std::string::npos) return bad("expected key = value, got '" + line + "'");
         std::string key = lower(trim(line.substr(0, eq))), value = trim(line.substr(eq + 1));
         if (key == "language") {
-            if (!languageCode(value)) return bad("language expects a two-letter code, got '" + value + "'");
+            if (std::string why = languageProblem(value); !why.empty()) return bad("language " + why);
             read.language = lower(value);
             continue;
         }

@@ -323,10 +323,7 @@ int main(int argc, char** argv) {
     engine::setDetailToStderr(people.verbose);  // the host bridge's chatter
     for (const auto& p : problems) std::fprintf(stderr, "pennyfield: %s\n", p.c_str());
 
-    if (!people.language.empty()) {
-        opts.lang = people.language;
-        opts.langWins = true;
-    }
+    opts.run.language = people.language;
     opts.noSound = people.noSound;
     opts.run.music = people.music;
     opts.run.effects = people.sound;
@@ -356,6 +353,11 @@ int main(int argc, char** argv) {
                      opts.assets.c_str());
         return 1;
     }
+    auto app = host::createGameApp();
+    if (std::string why = app->startProblem(); !why.empty()) {
+        std::fprintf(stderr, "pennyfield: the game cannot start: %s\n", why.c_str());
+        return 1;
+    }
     if (!opts.headless)
         opts.makeHost = [verbose = people.verbose] { return std::make_unique<host::DesktopHost>(verbose); };
     // Sound switched off in a config file is silence: the sound device is never opened.
@@ -368,7 +370,7 @@ int main(int argc, char** argv) {
         // server or display that is not there); the program says what matters in its own words.
         std::optional<QuietStderr> quiet;
         if (!opts.headless && !people.verbose) quiet.emplace();
-        host::Session session(opts, host::createGameApp(), exeDir);
+        host::Session session(opts, std::move(app), exeDir);
         quiet.reset();
         if (opts.headless) {
             rc = runHeadless(session, script);

@@ -91,6 +91,7 @@ TEST(DesktopOptions, AMalformedFileNamesItsLineAndChangesNothing) {
         {"just words\n", "x.conf:1: expected key = value"},
         {"[other]\n", "x.conf:1: unknown section"},
         {"language = english\n", "x.conf:1: language expects a two-letter code"},
+        {"language = zz\n", "x.conf:1: language got an unknown language code 'zz'"},
     };
     for (auto [text, want] : cases) {
         PeopleOptions o;
@@ -107,13 +108,17 @@ TEST(DesktopOptions, AMalformedFileNamesItsLineAndChangesNothing) {
     EXPECT_NE(problems[0].find("bad.conf:1"), std::string::npos) << problems[0];
     EXPECT_EQ(o.kiosk, true) << "the next file still counts";
 
-    std::vector<char*> argv;
-    std::string a0 = "pennyfield", a1 = "--lang", a2 = "french";
-    for (auto* a : {&a0, &a1, &a2}) argv.push_back(a->data());
-    std::vector<std::string> rest;
-    std::string error;
-    EXPECT_FALSE(desktop::parseCommandLine(3, argv.data(), o, rest, error));
-    EXPECT_NE(error.find("--lang"), std::string::npos);
+    // On the command line too, a word or a code the game does not know is refused by name.
+    for (std::string code : {"french", "zz"}) {
+        std::vector<char*> argv;
+        std::string a0 = "pennyfield", a1 = "--lang";
+        for (auto* a : {&a0, &a1, &code}) argv.push_back(a->data());
+        std::vector<std::string> rest;
+        std::string error;
+        EXPECT_FALSE(desktop::parseCommandLine(3, argv.data(), o, rest, error)) << code;
+        EXPECT_NE(error.find("--lang"), std::string::npos) << error;
+        EXPECT_NE(error.find("'" + code + "'"), std::string::npos) << error;
+    }
 }
 
 // Only a small regular file is read as settings: a fifo, a device or a huge file is named in one

@@ -5,6 +5,7 @@
 #include "core_fixture.h"
 #include "engine/director/TransitionRadial.h"
 #include "engine/scene/Menu.h"
+#include "engine/action/ProgressActions.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"

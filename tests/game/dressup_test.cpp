@@ -92,7 +92,7 @@ TEST_F(Dressup, OpensTheRoomThenBringsInTheColumnsOnTime) {
     EXPECT_GE(hostCalls("hideMore"), 1);
     EXPECT_GE(hostCalls("mainScreenFalse"), 1);
     EXPECT_EQ(count("TIME TO DRESS UP NOW.mp3"), 1);
-    EXPECT_EQ(activities::panelHandle(activities::kDressUp)->getLocalZOrder(), 100);
+    EXPECT_EQ(activities::panelHandle(DressupView::kViewNo)->getLocalZOrder(), 100);
     for (int c = 1; c <= 8; ++c) {
         EXPECT_EQ(d->part(c)->getTag(), DressupView::kNothingWorn) << c;
         EXPECT_EQ(d->part(c)->getImageFile(), worn(c, 11)) << c;
@@ -481,7 +481,7 @@ TEST_F(Dressup, DoneAtAnyTimeClearsThePanelsAndBringsInHomeAndShare) {
         recordingHost().clear();
         DressupView* d = open(false);
         wait(c.after);
-        SettingPanel* panel = activities::panelHandle(activities::kDressUp);
+        SettingPanel* panel = activities::panelHandle(DressupView::kViewNo);
         clearTrace();
         Vec2 at = centre(d->doneButton());
         tap(at.x, at.y);
@@ -514,7 +514,7 @@ TEST_F(Dressup, DoneAtAnyTimeClearsThePanelsAndBringsInHomeAndShare) {
         up(800, 400);
     }
     // The panel's home button leads to the map and leaves multi-touch on.
-    SettingPanel* panel = activities::panelHandle(activities::kDressUp);
+    SettingPanel* panel = activities::panelHandle(DressupView::kViewNo);
     clearTrace();
     Vec2 home = centre(panel->homeItem);
     tap(home.x, home.y);
@@ -587,7 +587,7 @@ TEST_F(DressupOnAWidePhone, UsesTheWideRoomTallerGirlAndBiggerButtons) {
     Vec2 done = centre(d->doneButton());
     tap(std::min(done.x, 1020.0f), done.y);
     wait(0.55);
-    SettingPanel* panel = activities::panelHandle(activities::kDressUp);
+    SettingPanel* panel = activities::panelHandle(DressupView::kViewNo);
     EXPECT_EQ(panel->homeItem->getPosition(), Vec2(10, 711));
     EXPECT_EQ(panel->shareItem->getPosition(), Vec2(110, 711));
     EXPECT_FLOAT_EQ(panel->shareItem->getScale(), 1.2f);
@@ -610,7 +610,7 @@ TEST_F(DressupPicture, ShareAfterDoneSavesTheDressedGirlWithoutAnyPanel) {
     Vec2 done = centre(d->doneButton());
     tap(done.x, done.y);
     wait(0.6);
-    SettingPanel* panel = activities::panelHandle(activities::kDressUp);
+    SettingPanel* panel = activities::panelHandle(DressupView::kViewNo);
     recordingHost().clear();
     Vec2 share = centre(panel->shareItem);
     tap(share.x, share.y);

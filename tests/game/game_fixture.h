@@ -36,7 +36,8 @@ protected:
     // Override before SetUp runs (in the test's constructor) to change the run.
     bool render = false;          // true: offscreen GLES2, screenshots and pixels
     int width = 1024, height = 768;
-    std::string language = "en";
+    std::string language = "en";  // the device's
+    std::string askedLanguage;     // asked for at start (the desktop's --lang or config), "" none
     bool keepWritable = false;    // reuse the writable folder of the previous start (restart tests)
 
     void SetUp() override { start(); }
@@ -58,7 +59,8 @@ protected:
         o.noRender = !render;
         o.width = width;
         o.height = height;
-        o.lang = language;
+        o.run.deviceLanguage = language;
+        o.run.language = askedLanguage;
         o.seed = 1;
         o.writable = writable;
         o.assets = PF_ASSETS_DIR;

@@ -74,7 +74,7 @@ protected:
                        return p && p->getFileName() == file;
                    }).size());
     }
-    SettingPanel* panel() const { return activities::panelHandle(activities::kCropHarvest).get(); }
+    SettingPanel* panel() const { return activities::panelHandle(Harvest_Crop_View::kViewNo).get(); }
     static double now() { return engine::Director::instance().getTotalTime(); }
 };
 

@@ -320,7 +320,7 @@ TEST_F(HenFeeding, ThreeLevelsEachFasterThenTheCelebrationAndLevelOneAgain) {
     };
     const Level kLevels[] = {{20, 2.0f, "Level 1"}, {30, 1.7f, "Level 2"}, {40, 1.4f, "Level 3"}};
     LevelNo = 4;  // whatever the tractor left: the map's station starts the yard at level 1
-    engine::Director::instance().replaceScene(activities::open(*activities::byViewNo(activities::kHenFeeding)));
+    engine::Director::instance().replaceScene(activities::open(*activities::byViewNo(Phase4_HenView::kViewNo)));
     frames(2);
     for (const Level& level : kLevels) {
         SCOPED_TRACE(level.label);

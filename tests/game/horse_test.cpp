@@ -120,7 +120,7 @@ protected:
         return false;
     }
     bool panelVisible() const {
-        SettingPanel* panel = activities::panelHandle(activities::kHorseWash).get();
+        SettingPanel* panel = activities::panelHandle(Phase6_HourseView::kViewNo).get();
         return panel && panel->isVisible();
     }
     bool pulsing(engine::Node* tool) {

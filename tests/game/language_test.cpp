@@ -182,6 +182,20 @@ TEST_F(Chooser, ChoiceIsStoredToldAndSurvivesANewProcess) {
     EXPECT_NE(findImage("title_German.png"), nullptr);
 }
 
+TEST_F(Chooser, ALanguageAskedForAtStartWinsOverTheStoredChoiceUntilTheChildChoosesAgain) {
+    ASSERT_NE(open(), nullptr);
+    tap(605, 594);  // German, stored
+    wait(1.6);
+    askedLanguage = "ja";
+    restart();
+    EXPECT_EQ(LanguageID, 26);
+    EXPECT_EQ(recordingHost().calls()[1].args, std::vector<std::string>{"26"}) << "the host hears the language spoken";
+    ASSERT_NE(open(), nullptr);
+    tap(765, 594);  // Spanish
+    EXPECT_EQ(LanguageID, 15);
+    EXPECT_EQ(multilang::effectiveLanguageId(), 15) << "the child's choice now wins for the rest of the run";
+}
+
 TEST_F(Chooser, PortraitLayoutWithTheWidePhoneShift) {
     for (bool wide : {false, true}) {
         isIphone5 = wide;

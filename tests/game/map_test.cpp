@@ -2,6 +2,7 @@
 // stations with their scenes, transitions and counters, the back and language buttons and the
 // back key with and without the chooser.
 #include "LanguageSelection.h"
+#include "SHEEP_VIEW.h"
 #include "game_fixture.h"
 #include "level_screen.h"
 
@@ -157,6 +158,24 @@ TEST_F(Map, EveryStationOpensItsActivityWithItsTransitionAndCounters) {
     }
 }
 
+// Where two station pictures overlap (the hen house under the wheat field and by the tomato bed,
+// the tractor's field over the dress-up house's eave), the rows' hit areas say which one opens.
+TEST_F(Map, OverlappingPicturesOpenWhatTheirRowsHitAreasSay) {
+    struct Case {
+        float x, y;  // map point
+        const char* cls;
+    };
+    const Case cases[] = {{600, 400, "Phase4_HenView"},   {600, 260, "Phase4_HenView"},
+                          {700, 380, "Harvest_Crop_View"}, {700, 250, "TomatoView"},
+                          {1520, 420, "Phase5_TractorView"}, {1625, 390, "DressupView"}};
+    for (const Case& c : cases) {
+        View_No = c.x > 1024 ? 8 : 1;
+        level_screen* map = open();
+        tap(c.x + map->mapLayer->getPositionX(), c.y);
+        EXPECT_TRUE(shownOneScene(c.cls, "radial", 0.5f)) << c.x << ", " << c.y;
+    }
+}
+
 TEST_F(Map, BuildsItsLayoutAndStartsTheLoopsAdAndPromotion) {
     FirstStart = 1;
     Director::instance().replaceScene(level_screen::scene());
@@ -172,8 +191,9 @@ TEST_F(Map, BuildsItsLayoutAndStartsTheLoopsAdAndPromotion) {
                  tractor = 1 + 24 + 11 + 1 + 1, ducks = 3, hens = 1 + 1 + 4 + 1, cow = 1, dressup = 4, sheep = 5;
     EXPECT_EQ(map->mapLayer->getChildrenCount(),
               1 + 4 + 1 + 5 + memory + horse + tomato + harvest + tractor + ducks + hens + cow + dressup + sheep);
-    EXPECT_FALSE(map->stations[7].sprite->isVisible()) << "the sheep's spot draws nothing";
-    EXPECT_FLOAT_EQ(map->stations[7].sparkles->getPositionY(), 161);
+    ASSERT_NE(map->station(SHEEP_VIEW::kViewNo), nullptr);
+    EXPECT_FALSE(map->station(SHEEP_VIEW::kViewNo)->sprite->isVisible()) << "the sheep's spot draws nothing";
+    EXPECT_FLOAT_EQ(map->station(SHEEP_VIEW::kViewNo)->sparkles->getPositionY(), 161);
     recordingHost().clear();
     wait(0.9);
     EXPECT_EQ(hostCalls("showInterstitialAd") + hostCalls("showMore"), 0);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "MEMORY_GAME.h"
 #include "Activities.h"
 #include "HelloWorld.h"
 #include "LanguageSelection.h"
@@ -23,7 +24,7 @@ protected:
     // ("" when none was found, "<not played>" when the line never came).
     std::string openingLinePath() {
         clearTrace();
-        engine::Director::instance().replaceScene(activities::open(*activities::byViewNo(activities::kMemoryGame)));
+        engine::Director::instance().replaceScene(activities::open(*activities::byViewNo(MEMORY_GAME::kViewNo)));
         wait(3.5);
         for (auto& e : events("sound"))
             if (e["op"] == "play" && e["file"] == kOpening) return e["path"];

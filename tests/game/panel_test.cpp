@@ -113,10 +113,10 @@ TEST_F(InGamePanel, ArrowStandsWhereEachActivityWantsIt) {
     I5_Width = 0;
     Complete_Screen_Active = false;
     show<Harvest_Crop_View>();
-    EXPECT_FLOAT_EQ(activities::panelHandle(activities::kCropHarvest)->nextMenu->getPositionX(), 950) << "the harvest moves it 120 right";
+    EXPECT_FLOAT_EQ(activities::panelHandle(Harvest_Crop_View::kViewNo)->nextMenu->getPositionX(), 950) << "the harvest moves it 120 right";
     show<Phase4_HenView>();
-    EXPECT_FLOAT_EQ(activities::panelHandle(activities::kHenFeeding)->nextMenu->getPositionX(), 865);
-    EXPECT_EQ(activities::panelHandle(activities::kHenFeeding)->getLocalZOrder(), 10000);
+    EXPECT_FLOAT_EQ(activities::panelHandle(Phase4_HenView::kViewNo)->nextMenu->getPositionX(), 865);
+    EXPECT_EQ(activities::panelHandle(Phase4_HenView::kViewNo)->getLocalZOrder(), 10000);
 }
 
 TEST_F(InGamePanel, HomeFromTheDressupResetsTheRoundsAndRoundFadesToTheMap) {
@@ -125,7 +125,7 @@ TEST_F(InGamePanel, HomeFromTheDressupResetsTheRoundsAndRoundFadesToTheMap) {
     EXPECT_EQ(View_No, 8);
     auto* choice = engine::Sprite::create("done.png");
     d->addChild(choice);
-    SettingPanel* panel = activities::panelHandle(activities::kDressUp);
+    SettingPanel* panel = activities::panelHandle(DressupView::kViewNo);
     panel->hideOnHome({choice});
     sheep_level_no = 3;
     MemoryGame_Done = 2;
@@ -144,7 +144,7 @@ TEST_F(InGamePanel, HomeFromTheDressupResetsTheRoundsAndRoundFadesToTheMap) {
 
 TEST_F(InGamePanel, ShareWithoutAPictureHandsNothingToTheHost) {
     show<TomatoView>();
-    SettingPanel* panel = activities::panelHandle(activities::kTomatoGarden);
+    SettingPanel* panel = activities::panelHandle(TomatoView::kViewNo);
     Vec2 at = bringIn(panel->shareItem, {300, 300});
     tap(at.x, at.y);
     EXPECT_EQ(hostCalls("SaveImageAndroidJNI"), 0) << "the null renderer draws nothing";
@@ -228,7 +228,7 @@ TEST_F(InGamePanelPicture, ShareIsOpaqueWithoutThePanelAndAtFullHeight) {
     ASSERT_NE(t, nullptr);
     EXPECT_FLOAT_EQ(t->getScaleY(), 0.8f);
     t->garden()->cleanup();  // the garden stands still, so the picture and a redraw compare
-    SettingPanel* panel = activities::panelHandle(activities::kTomatoGarden);
+    SettingPanel* panel = activities::panelHandle(TomatoView::kViewNo);
     const Vec2 arrow = panel->nextMenu->getPosition();
     Vec2 tapAt = bringIn(panel->shareItem, {300, 300});
     recordingHost().clear();
@@ -265,7 +265,7 @@ TEST_F(InGamePanelPicture, DressupPictureLeavesOutTheDressingPanelsAndDone) {
     wait(2.6);  // both columns in view
     engine::Node* panels = d->panels();
     engine::Node* done = d->doneButtonMenu();
-    SettingPanel* panel = activities::panelHandle(activities::kDressUp);
+    SettingPanel* panel = activities::panelHandle(DressupView::kViewNo);
     Vec2 tapAt = bringIn(panel->shareItem, {80, 711});
     engine::Image withPanels = drawRunningScene();
     tap(tapAt.x, tapAt.y);
