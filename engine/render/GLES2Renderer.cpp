@@ -305,7 +305,11 @@ protected:
                 blend = BlendFunc::premultiplied();
             }
             if (blend != blend_) {
-                glBlendFunc(blend.src, blend.dst);
+                // ONE/ZERO replaces what is there: blending off says so to the driver, which can
+                // then skip reading the target and drop what the quad covers.
+                const bool off = blend == BlendFunc::disabled();
+                if (off != (blend_ == BlendFunc::disabled())) off ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+                if (!off) glBlendFunc(blend.src, blend.dst);
                 blend_ = blend;
             }
             bindTexture(b.texture ? b.texture->handle() : white_);

@@ -17,6 +17,9 @@ struct RenderStats {
     uint32_t drawCalls = 0;      // draw calls issued in the last frame
     uint32_t quads = 0;          // quads submitted in the last frame
     uint32_t culled = 0;         // sprites not submitted in the last frame (wholly outside the view)
+    uint32_t hidden = 0;         // quads and meshes not drawn in the last frame (wholly behind opaque quads drawn later)
+    double drawnPixels = 0;      // pixels rasterised in the last frame, every surface (what was drawn, clipped)
+    double framePixels = 0;      // pixels of the frame's surface, so drawnPixels / framePixels is in screens
     size_t textureBytes = 0;     // bytes held by live textures of this renderer
 };
 

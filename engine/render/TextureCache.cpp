@@ -16,6 +16,36 @@ TextureCache::TextureCache(Renderer* renderer)
 
 TextureCache::~TextureCache() = default;
 
+namespace {
+// True when no pixel of `image` inside the rectangle (pixels, top left) lets anything through.
+bool opaqueIn(const Image& image, int x0, int y0, int w, int h) {
+    if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > image.width() || y0 + h > image.height()) return false;
+    for (int y = y0; y < y0 + h; ++y) {
+        const uint8_t* row = image.data() + (size_t(y) * size_t(image.width()) + size_t(x0)) * 4;
+        for (int x = 0; x < w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void TextureCache::checkOpacity(const std::string& key, Picture& p, const Image* image) {
+    p.opaqueFrames.clear();
+    bool whole = pages_.listedOpaque(key);
+    if (whole && image) whole = opaqueIn(*image, 0, 0, image->width(), image->height());
+    p.texture->setOpaque(whole);
+    if (key.rfind("atlas/", 0) != 0) return;
+    for (auto& [name, at] : pages_.framesOn(key)) {
+        if (!pages_.listedOpaque(name)) continue;
+        if (image && !opaqueIn(*image, int(at->rect.getMinX()), int(at->rect.getMinY()), int(at->rect.size.width),
+                               int(at->rect.size.height)))
+            continue;
+        p.opaqueFrames.insert(name);
+        if (auto it = frames_.find(name); it != frames_.end())
+            if (auto frame = it->second.lock()) frame->setOpaque(true);
+    }
+}
+
 TextureCache::Picture& TextureCache::remember(const std::string& key, std::shared_ptr<Texture> texture) {
     Picture& p = pictures_[key];
     p.texture = std::move(texture);
@@ -36,6 +66,7 @@ std::shared_ptr<Texture> TextureCache::frameOf(const std::string& name, const Pl
         return nullptr;
     }
     auto frame = std::make_shared<TextureFrame>(page, at.rect, name);
+    if (auto it = pictures_.find(at.page); it != pictures_.end()) frame->setOpaque(it->second.opaqueFrames.count(name) != 0);
     frames_[name] = frame;
     return frame;
 }
@@ -92,16 +123,21 @@ std::shared_ptr<Texture> TextureCache::loadFile(const std::string& file) {
     } else if (!renderer_->drawsPixels() && paged && Image::readPngSize(path, w, h)) {
         // Nothing is drawn: a page needs its size only.
         tex = renderer_->createPendingTexture(w, h, file);
-        if (tex) tex->setReady(true);
+        if (tex) {
+            tex->setReady(true);
+            checkOpacity(file, remember(file, tex), nullptr);
+            return tex;
+        }
     } else {
         Image image = Image::load(path);  // logs the file when it cannot be decoded
         if (image.isValid()) tex = renderer_->createTexture(image, file);
+        if (tex) {
+            checkOpacity(file, remember(file, tex), &image);
+            return tex;
+        }
     }
-    if (!tex) {
-        missing_.insert(file);
-        return nullptr;
-    }
-    return remember(file, tex).texture;
+    missing_.insert(file);
+    return nullptr;
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(const Image& image, const std::string& key) {
@@ -141,6 +177,7 @@ bool TextureCache::accept(const std::string& key, Picture& p, Image image, const
     p.pixels = std::move(image);
     p.nextRow = 0;
     p.state = Picture::State::Uploading;
+    checkOpacity(key, p, &p.pixels);
     return true;
 }
 

@@ -98,6 +98,8 @@ private:
         bool inMemory = false;
         uint64_t lastUse = 0;
         bool heldAtLastRelease = false;
+        // An atlas page: its frames listed opaque whose pixels were found so.
+        std::unordered_set<std::string> opaqueFrames;
     };
     std::shared_ptr<Texture> loadFile(const std::string& file);
     std::shared_ptr<Texture> frameOf(const std::string& name, const Placement& at);
@@ -109,6 +111,9 @@ private:
     // Uploads up to `rows` more rows of an uploading picture; false (and it failed) when the backend refused.
     bool uploadRows(const std::string& key, Picture& p, int rows);
     void releaseDownTo(size_t budget);
+    // Marks the texture (or, for a page, its frames) opaque where the list says so and the decoded
+    // pixels agree; `image` null: nothing is drawn, the list is taken as it stands.
+    void checkOpacity(const std::string& key, Picture& p, const Image* image);
 
     Renderer* renderer_;
     AtlasPageIndex pages_;

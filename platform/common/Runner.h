@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,8 +97,16 @@ std::string defaultWritableFolder();
 // Per-frame timings and counts, written by --stats.
 struct FrameStats {
     std::vector<double> updateMs, renderMs, rasterMs;
+    std::vector<double> mainCpuMs;  // CPU time of the main thread per frame (update and submit)
+    std::vector<double> drawnPx;    // pixels rasterised per drawn frame, in screens
     std::vector<uint32_t> drawCalls;
+    // The drawn frames outside transitions, by the game class of the screen shown.
+    struct Screen {
+        std::vector<double> drawnPx, frameMs;  // frame: update + submit + raster
+    };
+    std::map<std::string, Screen> screens;
     nlohmann::json toJson() const;
+    nlohmann::json screensJson() const;
 };
 
 class WavWriter;

@@ -54,6 +54,8 @@ void BatchRenderer::beginFrame(int viewportWidth, int viewportHeight, const Size
     drawCalls_ = 0;
     quads_ = 0;
     culled_ = 0;
+    hidden_ = 0;
+    drawnPixels_ = 0;
     bindSurface(frame);
     clearSurface(clearColor);
 }
@@ -126,7 +128,7 @@ const BackendTexture* BatchRenderer::ownTexture(const Texture* texture) {
 }
 
 bool BatchRenderer::prepare(const Texture* texture, const BlendFunc& blend, size_t vertexCount,
-                            const BackendTexture** own) {
+                            const BackendTexture** own, bool blendPerQuad) {
     if (currentSurface().discard || vertexCount == 0 || vertexCount > kMaxBatchVertices) return false;
     if (texture) texture = texture->page();
     if (texture && texture == batchTexture_) {
@@ -143,9 +145,9 @@ bool BatchRenderer::prepare(const Texture* texture, const BlendFunc& blend, size
         *own = nullptr;
     }
     if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
-    else if (*own != batchTexture_ || blend != batchBlend_) closeBatch();
+    else if (*own != batchTexture_ || (!blendPerQuad && blend != batchBlend_)) closeBatch();
     batchTexture_ = *own;
-    batchBlend_ = blend;
+    if (!blendPerQuad) batchBlend_ = blend;
     return true;
 }
 
@@ -158,23 +160,80 @@ void BatchRenderer::mapOntoPage(const Texture* texture, size_t from) {
     }
 }
 
+namespace {
+// Blending that leaves a source of alpha one as it is: such a quad over anything is just itself.
+bool replacesWhenOpaque(const BlendFunc& b) {
+    return b == BlendFunc::premultiplied() || b == BlendFunc::straightAlpha() || b == BlendFunc::disabled();
+}
+double quadArea(const Quad& q, float kx, float ky) {
+    // Shoelace over bl, br, tr, tl.
+    double a = (double(q.bl.x) * q.br.y - double(q.br.x) * q.bl.y) + (double(q.br.x) * q.tr.y - double(q.tr.x) * q.br.y) +
+               (double(q.tr.x) * q.tl.y - double(q.tl.x) * q.tr.y) + (double(q.tl.x) * q.bl.y - double(q.bl.x) * q.tl.y);
+    return std::abs(a) * 0.5 * double(kx) * double(ky);
+}
+}  // namespace
+
+void BatchRenderer::addItem(size_t firstIndex, size_t from, size_t to, bool quad) {
+    const Surface& s = currentSurface();
+    const float kx = s.design.width > 0 ? float(s.pixelWidth) / s.design.width : 0.0f;
+    const float ky = s.design.height > 0 ? float(s.pixelHeight) / s.design.height : 0.0f;
+    DrawItem it;
+    it.firstIndex = firstIndex;
+    it.indexCount = indices_.size() - firstIndex;
+    it.x0 = it.y0 = std::numeric_limits<float>::max();
+    it.x1 = it.y1 = std::numeric_limits<float>::lowest();
+    for (size_t i = from; i < to; ++i) {
+        it.x0 = std::min(it.x0, vertices_[i].x * kx), it.x1 = std::max(it.x1, vertices_[i].x * kx);
+        it.y0 = std::min(it.y0, vertices_[i].y * ky), it.y1 = std::max(it.y1, vertices_[i].y * ky);
+    }
+    if (quad) {
+        const Quad q{vertices_[from], vertices_[from + 1], vertices_[from + 2], vertices_[from + 3]};
+        it.area = quadArea(q, kx, ky);
+        // Both pairs of opposite sides on the box: bl-tl and br-tr upright, or turned a quarter.
+        it.rectangle = (q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y) ||
+                       (q.bl.y == q.tl.y && q.br.y == q.tr.y && q.bl.x == q.br.x && q.tl.x == q.tr.x);
+    } else {
+        for (size_t i = firstIndex; i + 2 < indices_.size(); i += 3) {
+            const Vertex &a = vertices_[indices_[i]], &b = vertices_[indices_[i + 1]], &c = vertices_[indices_[i + 2]];
+            it.area += std::abs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y)) *
+                       0.5 * double(kx) * double(ky);
+        }
+    }
+    items_.push_back(it);
+}
+
 void BatchRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t count, const BlendFunc& blend) {
     const BackendTexture* own = nullptr;
-    if (!quads || !prepare(texture, blend, std::min(count, kMaxBatchVertices / 4) * 4, &own)) return;
+    if (!quads || !prepare(texture, blend, std::min(count, kMaxBatchVertices / 4) * 4, &own, true)) return;
+    // Large quads that let nothing through draw with blending off: the rasteriser then skips the
+    // read of what is under them, and the cover test can drop what they hide.
+    const Surface& s = currentSurface();
+    const float kx = s.design.width > 0 ? float(s.pixelWidth) / s.design.width : 0.0f;
+    const float ky = s.design.height > 0 ? float(s.pixelHeight) / s.design.height : 0.0f;
+    const bool opaqueTexture = !texture || texture->isOpaque();
+    const bool mayGoUnblended = opaqueTexture && replacesWhenOpaque(blend) && blend != BlendFunc::disabled();
     size_t from = vertices_.size();
     for (size_t i = 0; i < count; ++i) {
+        const Quad& q = quads[i];
+        BlendFunc b = blend;
+        if (mayGoUnblended && q.bl.a == 255 && q.br.a == 255 && q.tl.a == 255 && q.tr.a == 255 &&
+            quadArea(q, kx, ky) >= kUnblendedMinPixels)
+            b = BlendFunc::disabled();
         if (vertices_.size() + 4 > kMaxBatchVertices) {
             mapOntoPage(texture, from);
             flush();
-            batchTexture_ = own;
-            batchBlend_ = blend;
             from = 0;
+        } else if (b != batchBlend_ || batchTexture_ != own) {
+            closeBatch();
         }
+        batchTexture_ = own;
+        batchBlend_ = b;
         auto base = uint16_t(vertices_.size());
-        const Quad& q = quads[i];
+        size_t firstIndex = indices_.size();
         vertices_.insert(vertices_.end(), {q.bl, q.br, q.tl, q.tr});
         indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 1),
                                          uint16_t(base + 3), uint16_t(base + 2)});
+        addItem(firstIndex, base, vertices_.size(), true);
     }
     mapOntoPage(texture, from);
     quads_ += uint32_t(count);
@@ -196,7 +255,9 @@ void BatchRenderer::drawTriangles(const Texture* texture, const Vertex* vertices
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     mapOntoPage(texture, base);
     indexCount -= indexCount % 3;
+    size_t firstIndex = indices_.size();
     for (size_t i = 0; i < indexCount; ++i) indices_.push_back(uint16_t(base + indices[i]));
+    addItem(firstIndex, base, vertices_.size(), false);
 }
 
 Rect BatchRenderer::visibleArea() const {
@@ -244,23 +305,101 @@ void BatchRenderer::closeBatch() {
         b.scissor = scissorOf(currentSurface());
         b.firstIndex = batchStart_;
         b.indexCount = indices_.size() - batchStart_;
+        b.firstItem = batchFirstItem_;
+        b.itemCount = items_.size() - batchFirstItem_;
         // A clip that covers nothing draws nothing: no draw call either.
-        if (!b.scissor || (b.scissor->w > 0 && b.scissor->h > 0)) {
-            batches_.push_back(b);
-            ++drawCalls_;
-        }
+        if (!b.scissor || (b.scissor->w > 0 && b.scissor->h > 0)) batches_.push_back(b);
     }
     batchStart_ = indices_.size();
+    batchFirstItem_ = items_.size();
     batchTexture_ = nullptr;
+}
+
+void BatchRenderer::coverAndCount() {
+    const Surface& s = currentSurface();
+    // Pixel ranges, inclusive: [x0, x1] × [y0, y1] of pixel indices.
+    struct Span {
+        int x0, y0, x1, y1;
+        bool inside(const Span& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
+    };
+    auto clipTo = [&](Span r, const std::optional<PixelRect>& sc) {
+        r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
+        r.x1 = std::min(r.x1, s.pixelWidth - 1), r.y1 = std::min(r.y1, s.pixelHeight - 1);
+        if (sc) {
+            r.x0 = std::max(r.x0, sc->x), r.y0 = std::max(r.y0, sc->y);
+            r.x1 = std::min(r.x1, sc->x + sc->w - 1), r.y1 = std::min(r.y1, sc->y + sc->h - 1);
+        }
+        return r;
+    };
+    auto clampInt = [](double v) { return int(std::clamp(v, -1.0e8, 1.0e8)); };
+    constexpr size_t kMaxCovers = 32;
+    Span covers[kMaxCovers];
+    size_t coverCount = 0;
+    std::vector<bool>& drop = dropScratch_;
+    drop.assign(items_.size(), false);
+    bool anyDropped = false;
+    // From the last drawn back: whatever a later rectangle without blending covers cannot show.
+    for (size_t bi = batches_.size(); bi-- > 0;) {
+        const Batch& b = batches_[bi];
+        const bool covering = b.blend == BlendFunc::disabled();
+        for (size_t ii = b.firstItem + b.itemCount; ii-- > b.firstItem;) {
+            const DrawItem& it = items_[ii];
+            // Every pixel whose centre the item could reach (edges count, so this is never too small).
+            Span touched = clipTo({clampInt(std::ceil(it.x0 - 0.5)), clampInt(std::ceil(it.y0 - 0.5)),
+                                   clampInt(std::floor(it.x1 - 0.5)), clampInt(std::floor(it.y1 - 0.5))},
+                                  b.scissor);
+            bool empty = touched.x0 > touched.x1 || touched.y0 > touched.y1;
+            bool hidden = empty;
+            for (size_t c = 0; c < coverCount && !hidden; ++c) hidden = touched.inside(covers[c]);
+            if (hidden) {
+                drop[ii] = true;
+                anyDropped = true;
+                if (!empty) ++hidden_;
+                continue;
+            }
+            // What is drawn: its area, or when the clip or the surface cuts its box, at most what is left of that.
+            double boxArea = double(it.x1 - it.x0) * double(it.y1 - it.y0);
+            double keptArea = double(touched.x1 - touched.x0 + 1) * double(touched.y1 - touched.y0 + 1);
+            drawnPixels_ += keptArea >= boxArea ? it.area : std::min(it.area, keptArea);
+            if (covering && it.rectangle && coverCount < kMaxCovers) {
+                // Only the pixels whose centres lie strictly inside are surely covered.
+                Span inner = clipTo({clampInt(std::floor(it.x0 - 0.5)) + 1, clampInt(std::floor(it.y0 - 0.5)) + 1,
+                                     clampInt(std::ceil(it.x1 - 0.5)) - 1, clampInt(std::ceil(it.y1 - 0.5)) - 1},
+                                    b.scissor);
+                if (inner.x0 <= inner.x1 && inner.y0 <= inner.y1) covers[coverCount++] = inner;
+            }
+        }
+    }
+    if (!anyDropped) return;
+    // The run's indices without the hidden items; batches left empty go.
+    kept_.clear();
+    size_t out = 0;
+    for (Batch& b : batches_) {
+        size_t first = kept_.size();
+        for (size_t ii = b.firstItem; ii < b.firstItem + b.itemCount; ++ii)
+            if (!drop[ii]) kept_.insert(kept_.end(), indices_.begin() + ptrdiff_t(items_[ii].firstIndex),
+                                        indices_.begin() + ptrdiff_t(items_[ii].firstIndex + items_[ii].indexCount));
+        b.firstIndex = first;
+        b.indexCount = kept_.size() - first;
+        if (b.indexCount > 0) batches_[out++] = b;
+    }
+    batches_.resize(out);
+    indices_.swap(kept_);
 }
 
 void BatchRenderer::flush() {
     closeBatch();
-    if (!batches_.empty()) drawBatches(vertices_, indices_, batches_);
+    if (!batches_.empty()) {
+        coverAndCount();
+        drawCalls_ += uint32_t(batches_.size());
+        if (!batches_.empty()) drawBatches(vertices_, indices_, batches_);
+    }
     batches_.clear();
     vertices_.clear();
     indices_.clear();
+    items_.clear();
     batchStart_ = 0;
+    batchFirstItem_ = 0;
     batchTexture_ = nullptr;
 }
 
@@ -269,6 +408,9 @@ RenderStats BatchRenderer::stats() const {
     s.drawCalls = drawCalls_;
     s.quads = quads_;
     s.culled = culled_;
+    s.hidden = hidden_;
+    s.drawnPixels = drawnPixels_;
+    s.framePixels = double(surfaces_[0].pixelWidth) * double(surfaces_[0].pixelHeight);
     s.textureBytes = token_->liveBytes;
     return s;
 }

@@ -70,6 +70,15 @@ struct Batch {
     BlendFunc blend;
     std::optional<PixelRect> scissor;
     size_t firstIndex = 0, indexCount = 0;
+    size_t firstItem = 0, itemCount = 0;  // the quads and meshes it holds (the run's items)
+};
+
+// One quad or mesh of a run, as the cover test and the pixel count see it.
+struct DrawItem {
+    size_t firstIndex = 0, indexCount = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounding box in surface pixels (origin bottom left)
+    double area = 0;                       // pixels its triangles cover (before clipping)
+    bool rectangle = false;                // an axis-aligned quad: it covers exactly its box
 };
 
 class BatchRenderer : public Renderer {
@@ -90,6 +99,9 @@ public:
     void drawTriangles(const Texture* texture, const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
                        size_t indexCount, const BlendFunc& blend) override;
     void pushClip(const Rect& rect) override;
+    // Quads at least this many pixels large that let nothing through are drawn without blending
+    // (smaller ones keep their batch's blending: a state change costs more than they save).
+    static constexpr double kUnblendedMinPixels = 64.0 * 64.0;
     void popClip() override;
     void flush() override;
     RenderStats stats() const override;
@@ -118,24 +130,38 @@ protected:
     void bumpGeneration() { ++token_->generation; }
 
 private:
-    bool prepare(const Texture* texture, const BlendFunc& blend, size_t vertexCount, const BackendTexture** own);
+    // Checks a draw and ends the batch being filled when it cannot take it; with `blendPerQuad` the
+    // caller decides the blending of each quad (and ends the batch when it changes).
+    bool prepare(const Texture* texture, const BlendFunc& blend, size_t vertexCount, const BackendTexture** own,
+                 bool blendPerQuad = false);
     // Ends the batch being filled (its texture, blend and clip are fixed); it draws at the next flush.
     void closeBatch();
     // Frames draw from their page: maps the texture coordinates of vertices [from, end) onto it.
     void mapOntoPage(const Texture* texture, size_t from);
     std::optional<PixelRect> scissorOf(const Surface& s) const;
+    // Appends an item for the indices from `firstIndex` to the end, over vertices [from, to).
+    void addItem(size_t firstIndex, size_t from, size_t to, bool quad);
+    // Drops the run's items wholly hidden behind blending-off rectangles drawn after them, counts
+    // the pixels of what is left and compacts the run's indices.
+    void coverAndCount();
 
     std::shared_ptr<DeviceToken> token_;
     std::vector<Surface> surfaces_;  // [0] is the frame
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
     std::vector<Batch> batches_;   // closed batches of the run waiting for the flush
+    std::vector<DrawItem> items_;  // the run's quads and meshes, in order
+    size_t batchFirstItem_ = 0;    // first item of the batch being filled
+    std::vector<uint16_t> kept_;   // scratch: the run's indices after the cover test
+    std::vector<bool> dropScratch_;
     size_t batchStart_ = 0;        // first index of the batch being filled
     const BackendTexture* batchTexture_ = nullptr;
     BlendFunc batchBlend_;
     uint32_t drawCalls_ = 0;
     uint32_t quads_ = 0;
     uint32_t culled_ = 0;
+    uint32_t hidden_ = 0;
+    double drawnPixels_ = 0;
     bool warnedForeign_ = false;
     int nestedFrames_ = 0;  // frames begun while a render target was pushed
 };
