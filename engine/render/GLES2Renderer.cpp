@@ -160,12 +160,12 @@ public:
     }
 
     void finish() override {
-        flush();
+        settle();
         glFinish();
     }
 
     bool readPixels(Image& out) override {
-        flush();
+        settle();
         const Surface& s = currentSurface();
         if (s.discard || s.pixelWidth <= 0 || s.pixelHeight <= 0) return false;
         Image img(s.pixelWidth, s.pixelHeight);
@@ -177,7 +177,9 @@ public:
     }
 
     void invalidateDeviceState() override {
-        flush();
+        settle();
+        // Whatever the frame's buffer held may be gone with the context.
+        requestFullRedraw();
         // Which textures went with a lost context? Asked before anything new is made in the current
         // one, so a fresh object cannot answer for an old name.
         std::vector<GLTexture*> lost;
@@ -226,7 +228,7 @@ public:
             pixels = &premultiplied;
         }
         flush();
-        own->rebind(upload(*pixels), 0);
+        own->rebind(upload(*pixels), 0);  // a new version of it
         own->lost = false;
         own->setReady(true);
         own->rowsUploaded = own->height();
@@ -262,6 +264,7 @@ public:
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, image.width(), rowCount, GL_RGBA, GL_UNSIGNED_BYTE,
                         image.data() + size_t(firstRow) * size_t(image.width()) * 4);
         own->rowsUploaded += rowCount;
+        ++own->version;
         if (own->rowsUploaded == own->height()) own->setReady(true);
         return true;
     }
@@ -284,6 +287,12 @@ protected:
 
     void clearSurface(const Color4F& c) override {
         setScissor(std::nullopt);
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    void clearSurfaceRect(const Color4F& c, const PixelRect& r) override {
+        setScissor(r);
         glClearColor(c.r, c.g, c.b, c.a);
         glClear(GL_COLOR_BUFFER_BIT);
     }

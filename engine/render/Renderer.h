@@ -50,6 +50,13 @@ public:
     }
     // Flushes what is batched; the frame's stats are complete after this.
     virtual void endFrame() = 0;
+    // How many frames ago the frame's buffer was last drawn into, told before each frame: 1 for a
+    // surface that keeps its picture (headless), a window's buffer age where the platform says it,
+    // 0 when unknown (the default: every frame is drawn whole). With a known age only what changed
+    // since that picture is drawn again, scissored; the bytes are those of a whole redraw.
+    virtual void setBufferAge(int age) { (void)age; }
+    // The next frame is drawn whole (a new scene, a transition, a screenshot, a lost context).
+    virtual void requestFullRedraw() {}
 
     // Redirects drawing into a render target whose design space is `projection` (usually its pixel size).
     // Targets nest; clip rectangles are per target.

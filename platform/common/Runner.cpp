@@ -48,6 +48,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--no-render") o.noRender = true;
+        else if (a == "--full-redraw") o.fullRedraw = true;
         else if (a == "--size") {
             if (!value(v)) return false;
             // Digits, 'x', digits; each side 1..16384 (read wide, so no value can wrap into range).
@@ -299,6 +300,8 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
     }
     auto& dir = Director::instance();
     if (renderer) {
+        // The offscreen surface keeps its picture, so a frame draws only what changed on it.
+        if (parts_.target == RenderTarget::OwnOffscreen && !opts_.fullRedraw) renderer->setBufferAge(1);
         dir.setRenderer(std::move(renderer));
         // Pictures decode on the loader thread, so a screen switch never waits for them.
         dir.getTextureCache().setBackgroundLoading(true);
@@ -390,6 +393,7 @@ bool Session::screenshot(const std::string& path) {
     }
     // A picture shows in a screenshot whether or not the loader had finished with it.
     dir.getTextureCache().finishLoading();
+    dir.getRenderer().requestFullRedraw();
     dir.drawScene();
     engine::Image img;
     if (!dir.getRenderer().readPixels(img)) {

@@ -66,6 +66,7 @@ struct Devices {
 struct Options {
     bool headless = false;
     bool noRender = false;
+    bool fullRedraw = false;  // --full-redraw: every frame drawn whole, not only what changed
     int width = 1024, height = 768;
     std::string lang;          // device language code; empty: from the environment
     bool langWins = false;     // `lang` was asked for this run: it wins over a language the game stored

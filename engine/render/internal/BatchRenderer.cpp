@@ -1,6 +1,9 @@
 #include "engine/render/internal/BatchRenderer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/base/Log.h"
@@ -9,6 +12,8 @@ namespace engine::render_internal {
 
 BackendTexture::BackendTexture(int w, int h, uint32_t handle, bool target, std::shared_ptr<DeviceToken> token)
     : Texture(w, h, handle, target), token_(std::move(token)), generation_(token_->generation) {
+    static uint64_t nextSerial = 0;
+    serial_ = ++nextSerial;
     token_->liveBytes += bytes();
     token_->live.push_back(this);
 }
@@ -28,6 +33,13 @@ void BackendTexture::release() {
 namespace {
 // GLES2 indexes with 16 bits, so a batch holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = std::numeric_limits<uint16_t>::max() + 1;
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
+PixelSpan spanOf(const PixelRect& r) { return {r.x, r.y, r.x + r.w - 1, r.y + r.h - 1}; }
+PixelRect rectOf(const PixelSpan& s) { return {s.x0, s.y0, s.x1 - s.x0 + 1, s.y1 - s.y0 + 1}; }
 }  // namespace
 
 BatchRenderer::BatchRenderer() : token_(std::make_shared<DeviceToken>()) {
@@ -56,8 +68,17 @@ void BatchRenderer::beginFrame(int viewportWidth, int viewportHeight, const Size
     culled_ = 0;
     hidden_ = 0;
     drawnPixels_ = 0;
+    frameClear_ = clearColor;
+    frameItems_.clear();
+    runs_.clear();
+    if (fullRequested_) {
+        damage_.forget();
+        fullRequested_ = false;
+    }
     bindSurface(frame);
-    clearSurface(clearColor);
+    // Over a picture that is still there, the frame is kept until its end, when what changed is known.
+    recording_ = tracking();
+    if (!recording_) clearSurface(clearColor);
 }
 
 void BatchRenderer::endFrame() {
@@ -70,15 +91,40 @@ void BatchRenderer::endFrame() {
         logFormat("renderer: %zu render target(s) still pushed at the end of a frame; dropped", surfaces_.size() - 1);
         surfaces_.resize(1);
         bindSurface(surfaces_[0]);
+        drawRecorded();
     }
     if (!surfaces_[0].clips.empty()) {
         logFormat("renderer: %zu clip(s) still pushed at the end of a frame; dropped", surfaces_[0].clips.size());
         surfaces_[0].clips.clear();
     }
+    if (!tracking()) return;
+    const Surface& f = surfaces_[0];
+    uint64_t params = 0;
+    for (float v : {f.design.width, f.design.height, frameClear_.r, frameClear_.g, frameClear_.b, frameClear_.a}) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        params = params * 1000003u + bits;
+    }
+    params = params * 1000003u + uint64_t(uint32_t(f.originX)) * 65537u + uint32_t(f.originY);
+    damage_.endFrame(frameItems_, f.pixelWidth, f.pixelHeight, params);
+    frameItems_.clear();
+    if (!recording_) return;
+    bool whole = false;
+    std::vector<PixelSpan> dirty = damage_.dirty(bufferAge_, whole);
+    if (whole) {
+        drawRecorded();
+        return;
+    }
+    recording_ = false;
+    for (const PixelSpan& sp : dirty) clearSurfaceRect(frameClear_, rectOf(sp));
+    for (const Run& r : runs_) drawRun(r, &dirty);
+    runs_.clear();
 }
 
 void BatchRenderer::pushTarget(Texture* target, const Size& projection) {
-    flush();
+    // What the frame holds so far is drawn first: the target may be drawn into after the frame
+    // sampled it.
+    settle();
     Surface s;
     auto* own = target ? ownTexture(target) : nullptr;
     if (!own || !own->isRenderTarget() || own->generation_ != token_->generation) {
@@ -87,6 +133,7 @@ void BatchRenderer::pushTarget(Texture* target, const Size& projection) {
         s.discard = true;
     } else {
         s.target = own;
+        ++const_cast<BackendTexture*>(own)->version;  // its picture changes
         s.pixelWidth = own->width();
         s.pixelHeight = own->height();
     }
@@ -112,7 +159,7 @@ void BatchRenderer::popTarget() {
 }
 
 void BatchRenderer::clear(const Color4F& color) {
-    flush();
+    settle();
     if (currentSurface().discard) return;
     clearSurface(color);
 }
@@ -315,28 +362,21 @@ void BatchRenderer::closeBatch() {
     batchTexture_ = nullptr;
 }
 
-void BatchRenderer::coverAndCount() {
+void BatchRenderer::cover(Run& run) {
     const Surface& s = currentSurface();
-    // Pixel ranges, inclusive: [x0, x1] × [y0, y1] of pixel indices.
-    struct Span {
-        int x0, y0, x1, y1;
-        bool inside(const Span& o) const { return x0 >= o.x0 && x1 <= o.x1 && y0 >= o.y0 && y1 <= o.y1; }
-    };
-    auto clipTo = [&](Span r, const std::optional<PixelRect>& sc) {
-        r.x0 = std::max(r.x0, 0), r.y0 = std::max(r.y0, 0);
-        r.x1 = std::min(r.x1, s.pixelWidth - 1), r.y1 = std::min(r.y1, s.pixelHeight - 1);
-        if (sc) {
-            r.x0 = std::max(r.x0, sc->x), r.y0 = std::max(r.y0, sc->y);
-            r.x1 = std::min(r.x1, sc->x + sc->w - 1), r.y1 = std::min(r.y1, sc->y + sc->h - 1);
-        }
-        return r;
+    const PixelSpan surface{0, 0, s.pixelWidth - 1, s.pixelHeight - 1};
+    auto clipTo = [&](PixelSpan r, const std::optional<PixelRect>& sc) {
+        r = r.intersect(surface);
+        return sc ? r.intersect(spanOf(*sc)) : r;
     };
     auto clampInt = [](double v) { return int(std::clamp(v, -1.0e8, 1.0e8)); };
     constexpr size_t kMaxCovers = 32;
-    Span covers[kMaxCovers];
+    PixelSpan covers[kMaxCovers];
     size_t coverCount = 0;
     std::vector<bool>& drop = dropScratch_;
     drop.assign(items_.size(), false);
+    std::vector<Kept>& kept = keptScratch_;
+    kept.clear();
     bool anyDropped = false;
     // From the last drawn back: whatever a later rectangle without blending covers cannot show.
     for (size_t bi = batches_.size(); bi-- > 0;) {
@@ -345,12 +385,12 @@ void BatchRenderer::coverAndCount() {
         for (size_t ii = b.firstItem + b.itemCount; ii-- > b.firstItem;) {
             const DrawItem& it = items_[ii];
             // Every pixel whose centre the item could reach (edges count, so this is never too small).
-            Span touched = clipTo({clampInt(std::ceil(it.x0 - 0.5)), clampInt(std::ceil(it.y0 - 0.5)),
-                                   clampInt(std::floor(it.x1 - 0.5)), clampInt(std::floor(it.y1 - 0.5))},
-                                  b.scissor);
-            bool empty = touched.x0 > touched.x1 || touched.y0 > touched.y1;
+            PixelSpan touched = clipTo({clampInt(std::ceil(it.x0 - 0.5)), clampInt(std::ceil(it.y0 - 0.5)),
+                                        clampInt(std::floor(it.x1 - 0.5)), clampInt(std::floor(it.y1 - 0.5))},
+                                       b.scissor);
+            bool empty = touched.empty();
             bool hidden = empty;
-            for (size_t c = 0; c < coverCount && !hidden; ++c) hidden = touched.inside(covers[c]);
+            for (size_t c = 0; c < coverCount && !hidden; ++c) hidden = touched.intersect(covers[c]).area() == touched.area();
             if (hidden) {
                 drop[ii] = true;
                 anyDropped = true;
@@ -359,40 +399,115 @@ void BatchRenderer::coverAndCount() {
             }
             // What is drawn: its area, or when the clip or the surface cuts its box, at most what is left of that.
             double boxArea = double(it.x1 - it.x0) * double(it.y1 - it.y0);
-            double keptArea = double(touched.x1 - touched.x0 + 1) * double(touched.y1 - touched.y0 + 1);
-            drawnPixels_ += keptArea >= boxArea ? it.area : std::min(it.area, keptArea);
+            double keptArea = double(touched.area());
+            Kept k;
+            k.batch = bi;
+            k.item = ii;
+            k.span = touched;
+            k.pixels = keptArea >= boxArea ? it.area : std::min(it.area, keptArea);
+            kept.push_back(k);
             if (covering && it.rectangle && coverCount < kMaxCovers) {
                 // Only the pixels whose centres lie strictly inside are surely covered.
-                Span inner = clipTo({clampInt(std::floor(it.x0 - 0.5)) + 1, clampInt(std::floor(it.y0 - 0.5)) + 1,
-                                     clampInt(std::ceil(it.x1 - 0.5)) - 1, clampInt(std::ceil(it.y1 - 0.5)) - 1},
-                                    b.scissor);
-                if (inner.x0 <= inner.x1 && inner.y0 <= inner.y1) covers[coverCount++] = inner;
+                PixelSpan inner = clipTo({clampInt(std::floor(it.x0 - 0.5)) + 1, clampInt(std::floor(it.y0 - 0.5)) + 1,
+                                          clampInt(std::ceil(it.x1 - 0.5)) - 1, clampInt(std::ceil(it.y1 - 0.5)) - 1},
+                                         b.scissor);
+                if (!inner.empty()) covers[coverCount++] = inner;
             }
         }
     }
-    if (!anyDropped) return;
-    // The run's indices without the hidden items; batches left empty go.
-    kept_.clear();
-    size_t out = 0;
-    for (Batch& b : batches_) {
-        size_t first = kept_.size();
-        for (size_t ii = b.firstItem; ii < b.firstItem + b.itemCount; ++ii)
-            if (!drop[ii]) kept_.insert(kept_.end(), indices_.begin() + ptrdiff_t(items_[ii].firstIndex),
-                                        indices_.begin() + ptrdiff_t(items_[ii].firstIndex + items_[ii].indexCount));
-        b.firstIndex = first;
-        b.indexCount = kept_.size() - first;
-        if (b.indexCount > 0) batches_[out++] = b;
+    std::reverse(kept.begin(), kept.end());
+    // What the frame's changes are found from: each draw's content and the pixels it may touch.
+    if (tracking() && surfaces_.size() == 1) {
+        for (const Kept& k : kept) {
+            const Batch& b = batches_[k.batch];
+            const DrawItem& it = items_[k.item];
+            uint64_t h = mix(b.texture ? b.texture->serial() : 0, b.texture ? b.texture->version : 0);
+            h = mix(h, (uint64_t(b.blend.src) << 32) | b.blend.dst);
+            if (b.scissor) h = mix(mix(h, (uint64_t(uint32_t(b.scissor->x)) << 32) | uint32_t(b.scissor->y)),
+                                   (uint64_t(uint32_t(b.scissor->w)) << 32) | uint32_t(b.scissor->h));
+            for (size_t i = it.firstIndex; i < it.firstIndex + it.indexCount; ++i) {
+                uint32_t words[5];
+                std::memcpy(words, &vertices_[indices_[i]], sizeof words);
+                for (uint32_t w : words) h = mix(h, w);
+            }
+            frameItems_.push_back({h, k.span});
+        }
     }
-    batches_.resize(out);
-    indices_.swap(kept_);
+    // The run: its indices without the hidden items (batches left empty go), each batch's box.
+    run.batches.clear();
+    run.boxes.clear();
+    run.kept.clear();
+    std::vector<size_t> newBatch(batches_.size(), SIZE_MAX);
+    if (anyDropped) kept_.clear();
+    for (size_t bi = 0, k = 0; bi < batches_.size(); ++bi) {
+        Batch b = batches_[bi];
+        size_t first = kept_.size();
+        PixelSpan box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        size_t count = 0;
+        for (; k < kept.size() && kept[k].batch == bi; ++k) {
+            const DrawItem& it = items_[kept[k].item];
+            if (anyDropped)
+                kept_.insert(kept_.end(), indices_.begin() + ptrdiff_t(it.firstIndex),
+                             indices_.begin() + ptrdiff_t(it.firstIndex + it.indexCount));
+            const PixelSpan& sp = kept[k].span;
+            box = {std::min(box.x0, sp.x0), std::min(box.y0, sp.y0), std::max(box.x1, sp.x1), std::max(box.y1, sp.y1)};
+            run.kept.push_back({run.batches.size(), kept[k].item, sp, kept[k].pixels});
+            ++count;
+        }
+        if (count == 0) continue;
+        if (anyDropped) {
+            b.firstIndex = first;
+            b.indexCount = kept_.size() - first;
+        }
+        run.batches.push_back(b);
+        run.boxes.push_back(box);
+    }
+    if (anyDropped) indices_.swap(kept_);
+}
+
+void BatchRenderer::drawRun(const Run& run, const std::vector<PixelSpan>* spans) {
+    if (run.batches.empty()) return;
+    if (!spans) {
+        for (const Kept& k : run.kept) drawnPixels_ += k.pixels;
+        drawCalls_ += uint32_t(run.batches.size());
+        drawBatches(run.vertices, run.indices, run.batches);
+        return;
+    }
+    // Only the dirty spans: each batch that reaches one, clipped to it.
+    std::vector<Batch>& out = spanBatches_;
+    out.clear();
+    for (const PixelSpan& sp : *spans) {
+        for (size_t bi = 0; bi < run.batches.size(); ++bi) {
+            if (run.boxes[bi].intersect(sp).empty()) continue;
+            Batch b = run.batches[bi];
+            PixelSpan clip = b.scissor ? spanOf(*b.scissor).intersect(sp) : sp;
+            if (clip.empty()) continue;
+            b.scissor = rectOf(clip);
+            out.push_back(b);
+        }
+    }
+    for (const Kept& k : run.kept) {
+        long long in = 0, all = k.span.area();
+        for (const PixelSpan& sp : *spans) in += k.span.intersect(sp).area();
+        drawnPixels_ += in >= all ? k.pixels : std::min(k.pixels, double(in));
+    }
+    drawCalls_ += uint32_t(out.size());
+    if (!out.empty()) drawBatches(run.vertices, run.indices, out);
 }
 
 void BatchRenderer::flush() {
     closeBatch();
     if (!batches_.empty()) {
-        coverAndCount();
-        drawCalls_ += uint32_t(batches_.size());
-        if (!batches_.empty()) drawBatches(vertices_, indices_, batches_);
+        Run& run = recording_ && surfaces_.size() == 1 ? runs_.emplace_back() : scratchRun_;
+        cover(run);
+        run.vertices.swap(vertices_);
+        run.indices.swap(indices_);
+        if (&run == &scratchRun_) {
+            drawRun(run, nullptr);
+            // The arrays go back, so their room is kept.
+            run.vertices.swap(vertices_);
+            run.indices.swap(indices_);
+        }
     }
     batches_.clear();
     vertices_.clear();
@@ -401,6 +516,21 @@ void BatchRenderer::flush() {
     batchStart_ = 0;
     batchFirstItem_ = 0;
     batchTexture_ = nullptr;
+}
+
+void BatchRenderer::drawRecorded() {
+    if (!recording_) return;
+    recording_ = false;
+    bindSurface(surfaces_[0]);
+    clearSurface(frameClear_);
+    for (const Run& r : runs_) drawRun(r, nullptr);
+    runs_.clear();
+    if (surfaces_.size() > 1 && !currentSurface().discard) bindSurface(currentSurface());
+}
+
+void BatchRenderer::settle() {
+    flush();
+    if (surfaces_.size() == 1) drawRecorded();
 }
 
 RenderStats BatchRenderer::stats() const {
