@@ -253,9 +253,9 @@ TEST(DemoTour, HenYardGoesThroughItsLevelsToTheCelebration) { playPartThroughIts
 // tour (and the rest of it) played both ways writes the same screenshots, byte for byte.
 class TourRedraw : public ::testing::TestWithParam<const char*> {};
 
-// Plays `text` drawn in a child process of its own (so no state of one play reaches the other)
-// and returns the folder it wrote into: 0 played, 77 no drawing context, 1 failed.
-int playApart(const std::string& name, const std::string& text, bool fullRedraw, fs::path& dir) {
+// Starts playing `text` drawn in a child process of its own (so no state of one play reaches the
+// other, and the two plays run side by side); the child writes into the folder `dir` names.
+pid_t playApart(const std::string& name, const std::string& text, bool fullRedraw, fs::path& dir) {
     pid_t child = ::fork();
     if (child == 0) {
         Played run(name, text, true, false, fullRedraw);
@@ -263,6 +263,11 @@ int playApart(const std::string& name, const std::string& text, bool fullRedraw,
         ::_exit(!run.ok ? 77 : run.rc == 0 ? 0 : 1);
     }
     dir = fs::temp_directory_path() / ("pf-demo-" + name + "-" + std::to_string(child));  // as the child names it
+    return child;
+}
+
+// How the play ended: 0 played, 77 no drawing context, 1 failed.
+int playEnded(pid_t child) {
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 1;
     return WEXITSTATUS(status);
@@ -274,8 +279,9 @@ TEST_P(TourRedraw, ScreenshotsAreTheSameWithAndWithoutFullRedraw) {
     std::string name = GetParam();
     std::string text = name == "rest" ? tour.withoutParts() : tour.prelude() + tour.part(name);
     fs::path partial, whole;
-    int a = playApart(name + "-partial", text, false, partial);
-    int b = playApart(name + "-whole", text, true, whole);
+    pid_t pa = playApart(name + "-partial", text, false, partial);
+    pid_t pb = playApart(name + "-whole", text, true, whole);
+    int a = playEnded(pa), b = playEnded(pb);
     if (a == 77) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 0);
