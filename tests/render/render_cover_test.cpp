@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "render_test_util.h"
@@ -47,6 +48,8 @@ const Case kCases[] = {
      {{0}, {-1, {0, 0, kSide, kSide}, 0, BlendFunc::disabled()}}, 1, 1.0, kClear, kClear},
     {"what lies outside the surface counts nothing", {{0, {-100, -100, 50, 50}}, {0, kLeft}}, 0, 0.5, kRed, kBlack},
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 Quad quadOf(const Draw& d) {
     Quad q = rectQuad(d.rect, {uint8_t(d.alpha), uint8_t(d.alpha), uint8_t(d.alpha), d.alpha});
