@@ -1,7 +1,8 @@
 // Screen switches on the GLES2 backend, as the game's hosts run them (pictures decoded on the loader
-// thread, uploaded within the frame budget): the cold build of each screen with no picture cached
-// (argument 0: no skeleton parsed either; 1: skeletons parsed) and its first frame (the benchmark's
-// time), the worst main-thread frame until every picture is up,
+// thread, uploaded within the frame budget): the cold build of each of the ten screens with no
+// picture cached (argument 0: no skeleton parsed either; 1: skeletons parsed) and its first frame,
+// rasterised (the benchmark's time), with the main thread's CPU time for both, the worst
+// main-thread frame until every picture is up,
 // and a frame of the round fade beside a plain frame of the scene it reveals.
 #include <benchmark/benchmark.h>
 
@@ -12,10 +13,18 @@
 #include <chrono>
 #include <functional>
 
+#include <time.h>
+
+#include "DressupView.h"
 #include "GameState.h"
+#include "Harvest_Crop_View.h"
 #include "HelloWorld.h"
 #include "MEMORY_GAME.h"
+#include "Phase4_HenView.h"
+#include "Phase5_TractorView.h"
+#include "Phase6_HourseView.h"
 #include "SHEEP_VIEW.h"
+#include "TomatoView.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
@@ -33,6 +42,13 @@ using clk = std::chrono::steady_clock;
 constexpr float kFrame = 1.0f / 60.0f;
 
 double msSince(clk::time_point t0) { return std::chrono::duration<double, std::milli>(clk::now() - t0).count(); }
+
+// CPU time of the calling (main) thread.
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 bool setUp(benchmark::State& state) {
     auto r = bench::offscreenGLES2(state);
@@ -63,7 +79,7 @@ void coldSwitch(benchmark::State& state, const std::function<Scene*()>& make) {
     if (!setUp(state)) return;
     Director& d = Director::instance();
     TextureCache& cache = d.getTextureCache();
-    double build = 0, first = 0, worst = 0, loaded = 0;
+    double build = 0, first = 0, worst = 0, loaded = 0, cpu = 0;
     for (auto _ : state) {
         // Nothing cached: an empty scene runs, every picture and skeleton is forgotten.
         d.replaceScene(Scene::create());
@@ -75,10 +91,16 @@ void coldSwitch(benchmark::State& state, const std::function<Scene*()>& make) {
         glFinish();
 
         auto t0 = clk::now();
+        const double c0 = threadCpuMs();
         Scene* s = make();
         double b = msSince(t0);
         d.replaceScene(s);
-        double f = timedFrame();
+        // The first frame as the screen shows it: drawn, rasterised.
+        auto t1 = clk::now();
+        d.mainLoop(kFrame);
+        glFinish();
+        double f = msSince(t1);
+        cpu += threadCpuMs() - c0;
         state.SetIterationTime((b + f) / 1000.0);
         build += b;
         first += f;
@@ -93,6 +115,7 @@ void coldSwitch(benchmark::State& state, const std::function<Scene*()>& make) {
     double n = double(std::max<int64_t>(1, state.iterations()));
     state.counters["build_ms"] = build / n;
     state.counters["first_frame_ms"] = first / n;
+    state.counters["main_cpu_ms"] = cpu / n;
     state.counters["worst_loading_frame_ms"] = worst;
     state.counters["all_pictures_up_ms"] = loaded / n;
     state.counters["texture_mb"] = double(cache.bytes()) / (1 << 20);
@@ -103,6 +126,12 @@ void BM_ColdSwitchMainMenu(benchmark::State& state) { coldSwitch(state, [] { ret
 void BM_ColdSwitchMap(benchmark::State& state) { coldSwitch(state, [] { return level_screen::scene(); }); }
 void BM_ColdSwitchSheep(benchmark::State& state) { coldSwitch(state, [] { return SHEEP_VIEW::scene(); }); }
 void BM_ColdSwitchMemory(benchmark::State& state) { coldSwitch(state, [] { return MEMORY_GAME::scene(); }); }
+void BM_ColdSwitchHen(benchmark::State& state) { coldSwitch(state, [] { return Phase4_HenView::scene(); }); }
+void BM_ColdSwitchTractor(benchmark::State& state) { coldSwitch(state, [] { return Phase5_TractorView::scene(); }); }
+void BM_ColdSwitchHorse(benchmark::State& state) { coldSwitch(state, [] { return Phase6_HourseView::scene(); }); }
+void BM_ColdSwitchDressup(benchmark::State& state) { coldSwitch(state, [] { return DressupView::scene(); }); }
+void BM_ColdSwitchHarvest(benchmark::State& state) { coldSwitch(state, [] { return Harvest_Crop_View::scene(); }); }
+void BM_ColdSwitchTomato(benchmark::State& state) { coldSwitch(state, [] { return TomatoView::scene(); }); }
 
 // The sheep running a few seconds, everything loaded; then whole frames (submit and raster).
 void sheepFrames(benchmark::State& state, bool fading) {
@@ -145,5 +174,11 @@ BENCHMARK(BM_ColdSwitchMainMenu)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)
 BENCHMARK(BM_ColdSwitchMap)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdSwitchSheep)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdSwitchMemory)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdSwitchHen)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdSwitchTractor)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdSwitchHorse)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdSwitchDressup)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdSwitchHarvest)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdSwitchTomato)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RadialFadeFrameIntoSheep)->Arg(25)->Arg(50)->Arg(75)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFrameSheep)->UseRealTime()->Unit(benchmark::kMillisecond);

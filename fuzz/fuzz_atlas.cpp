@@ -1,5 +1,5 @@
 // Atlas text: parse, then look up every region the way skeletons do.
-#include "engine/skeleton/Atlas.h"
+#include "engine/render/Atlas.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

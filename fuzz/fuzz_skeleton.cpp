@@ -1,7 +1,7 @@
 // Skeleton JSON with its atlas: input is "ATLAS\0JSON" (a fixed one-region atlas when there is no
 // NUL). What loads is posed and played: every animation, looping and not, over short and long steps.
 #include "engine/base/Ref.h"
-#include "engine/skeleton/Atlas.h"
+#include "engine/render/Atlas.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "fuzz_support.h"

@@ -155,6 +155,7 @@ void Director::finishTransition(TransitionScene* t) {
 // Makes `scene` (already retained) the running scene, entering it; the old one has been dealt with.
 void Director::setRunning(Scene* scene, const std::string& transition, float duration) {
     running_ = scene;
+    ++sceneSerial_;
     touches_->reset();
     if (auto* t = dynamic_cast<TransitionScene*>(scene)) {
         touches_->setEnabled(false);
@@ -179,6 +180,7 @@ void Director::applyPendingScene() {
         t->cleanup();
         t->release();
         running_ = in;
+        ++sceneSerial_;
         touches_->setEnabled(true);
         touches_->forgetUnclaimed();
         in->onEnterTransitionDidFinish();
@@ -292,6 +294,9 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene() {
+    // A new scene, or two scenes in a transition: nothing of the last picture is worth keeping.
+    if (sceneSerial_ != drawnSceneSerial_ || isInTransition()) renderer_->requestFullRedraw();
+    drawnSceneSerial_ = sceneSerial_;
     renderer_->beginFrame(int(frameSize_.width), int(frameSize_.height), designSize_, clearColor_);
     Node::resetDrawCounter();
     if (running_) running_->visit(*renderer_, VisitState{});

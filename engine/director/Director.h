@@ -134,6 +134,7 @@ private:
     bool paused_ = false;
     bool drawing_ = true;
     Color4F clearColor_{0, 0, 0, 1};
+    uint64_t sceneSerial_ = 0, drawnSceneSerial_ = 0;  // bumped whenever another scene runs
     uint64_t frames_ = 0;
     double totalTime_ = 0;
     float lastDt_ = 0;

@@ -56,16 +56,26 @@ void TransitionRadial::drawTransition(Renderer& renderer, const VisitState& stat
         if (in_) in_->visit(renderer, state);
         return;
     }
+    const bool capturedBefore = captured_;
     if (!captureOutgoing(renderer, state)) {
         // No render target: cut over half way instead.
         if (in_) in_->visit(renderer, state);
         if (t < 0.5f) out_->visit(renderer, state);
         return;
     }
+    Size win = Director::instance().getWinSize();
+    if (!capturedBefore && t <= 0) {
+        // Just captured, nothing swept yet: the still would be sampled while the rasteriser is
+        // still drawing it, and the frame would wait for it. The outgoing scene over black is the
+        // same picture, so it is drawn again here and the still is first sampled next frame.
+        Quad black = solidQuad({0, 0}, {win.width, 0}, {0, win.height}, {win.width, win.height}, {0, 0, 0}, 255);
+        renderer.drawQuads(nullptr, &black, 1, BlendFunc::disabled());
+        out_->visit(renderer, state);
+        return;
+    }
     // Each layer drawn over the whole screen costs a software rasteriser dearly, so the two pictures
     // overlap only in the quarter the sweep is crossing: the incoming scene is clipped to the quarters
     // the sweep has reached, the still of the outgoing one covers the quarters it has not.
-    Size win = Director::instance().getWinSize();
     const Rect* quarters = ccw_ ? kCounterClockwise : kClockwise;
     int reached = std::clamp(int(std::ceil(t * 4)), 0, 4);  // quarters the sweep has entered
     if (in_ && reached > 0) {

@@ -160,12 +160,12 @@ public:
     }
 
     void finish() override {
-        flush();
+        settle();
         glFinish();
     }
 
     bool readPixels(Image& out) override {
-        flush();
+        settle();
         const Surface& s = currentSurface();
         if (s.discard || s.pixelWidth <= 0 || s.pixelHeight <= 0) return false;
         Image img(s.pixelWidth, s.pixelHeight);
@@ -177,7 +177,9 @@ public:
     }
 
     void invalidateDeviceState() override {
-        flush();
+        settle();
+        // Whatever the frame's buffer held may be gone with the context.
+        requestFullRedraw();
         // Which textures went with a lost context? Asked before anything new is made in the current
         // one, so a fresh object cannot answer for an old name.
         std::vector<GLTexture*> lost;
@@ -226,7 +228,7 @@ public:
             pixels = &premultiplied;
         }
         flush();
-        own->rebind(upload(*pixels), 0);
+        own->rebind(upload(*pixels), 0);  // a new version of it
         own->lost = false;
         own->setReady(true);
         own->rowsUploaded = own->height();
@@ -240,10 +242,11 @@ public:
         }
         if (!sizeFits(width, height, name)) return nullptr;
         flush();
+        // No storage yet: it is allocated with the first band of pixels, inside the frame's upload
+        // budget, not by the screen that asks for the picture.
         GLuint tex = 0;
         glGenTextures(1, &tex);
         bindTexture(tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         setSampling();
         auto t = std::make_shared<GLTexture>(width, height, tex, false, token());
         t->setName(name);
@@ -259,14 +262,73 @@ public:
             return false;
         flush();
         bindTexture(own->handle());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, image.width(), rowCount, GL_RGBA, GL_UNSIGNED_BYTE,
-                        image.data() + size_t(firstRow) * size_t(image.width()) * 4);
+        if (firstRow == 0 && rowCount == own->height()) {
+            // All at once: storage and pixels in one go.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         image.data());
+        } else {
+            if (firstRow == 0)
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, image.width(), rowCount, GL_RGBA, GL_UNSIGNED_BYTE,
+                            image.data() + size_t(firstRow) * size_t(image.width()) * 4);
+        }
         own->rowsUploaded += rowCount;
+        ++own->version;
         if (own->rowsUploaded == own->height()) own->setReady(true);
         return true;
     }
 
     bool drawsPixels() const override { return true; }
+
+    // The rasteriser builds its code for each combination of state on first use, which would land
+    // in some later frame (a screen switch): every blending the game uses, with and without a
+    // picture, into a render target and into the frame, is drawn once now (at start, under the splash).
+    void warmUp() {
+        const uint8_t texels[4 * 4 * 4] = {255, 255, 255, 255};
+        GLuint pictures[2] = {};
+        glGenTextures(2, pictures);
+        for (int i = 0; i < 2; ++i) {
+            bindTexture(pictures[i]);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, i ? 3 : 4, i ? 3 : 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+            setSampling();
+        }
+        GLuint tex = 0, fbo = 0;
+        const BlendFunc blends[] = {BlendFunc::premultiplied(), BlendFunc::disabled(), BlendFunc::straightAlpha(),
+                                    BlendFunc::additive(), {gl::ZERO, gl::ONE_MINUS_SRC_ALPHA}, {gl::ONE, gl::ONE}};
+        const Vertex quad[4] = {{0, 0, 0, 0}, {1, 0, 1, 0}, {0, 1, 0, 1}, {1, 1, 1, 1}};
+        const uint16_t indices[6] = {0, 1, 2, 1, 3, 2};
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+        const bool target = makeTargetStorage(4, 4, "warm-up target", tex, fbo);
+        for (GLuint surface : {target ? fbo : 0u, 0u}) {
+            glBindFramebuffer(GL_FRAMEBUFFER, surface);
+            glViewport(0, 0, 4, 4);
+            glUniform4f(projLoc_, 2.0f / 4, 2.0f / 4, -1.0f, -1.0f);
+            for (bool scissor : {false, true}) {
+                scissor ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+                glScissor(0, 0, 1, 1);
+                for (const BlendFunc& b : blends) {
+                    b == BlendFunc::disabled() ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+                    glBlendFunc(b.src, b.dst);
+                    for (GLuint picture : {white_, pictures[0], pictures[1]}) {
+                        glBindTexture(GL_TEXTURE_2D, picture);
+                        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+                    }
+                }
+            }
+        }
+        glFinish();
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_BLEND);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (target) {
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteTextures(1, &tex);
+        }
+        glDeleteTextures(2, pictures);
+        resetCache();
+    }
 
 protected:
     void bindSurface(const Surface& s) override {
@@ -288,6 +350,12 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
+    void clearSurfaceRect(const Color4F& c, const PixelRect& r) override {
+        setScissor(r);
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
     void drawBatches(const std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices,
                      const std::vector<Batch>& batches) override {
         if (!program_) return;
@@ -305,7 +373,11 @@ protected:
                 blend = BlendFunc::premultiplied();
             }
             if (blend != blend_) {
-                glBlendFunc(blend.src, blend.dst);
+                // ONE/ZERO replaces what is there: blending off says so to the driver, which can
+                // then skip reading the target and drop what the quad covers.
+                const bool off = blend == BlendFunc::disabled();
+                if (off != (blend_ == BlendFunc::disabled())) off ? glDisable(GL_BLEND) : glEnable(GL_BLEND);
+                if (!off) glBlendFunc(blend.src, blend.dst);
                 blend_ = blend;
             }
             bindTexture(b.texture ? b.texture->handle() : white_);
@@ -407,6 +479,7 @@ private:
 std::unique_ptr<Renderer> createGLES2Renderer() {
     auto r = std::make_unique<GLES2Renderer>();
     if (!r->buildDeviceState()) return nullptr;
+    r->warmUp();
     return r;
 }
 

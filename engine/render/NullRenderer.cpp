@@ -64,6 +64,7 @@ protected:
     void bindSurface(const Surface&) override {}
     void clearSurface(const Color4F&) override {}
     void drawBatches(const std::vector<Vertex>&, const std::vector<uint16_t>&, const std::vector<Batch>&) override {}
+    void clearSurfaceRect(const Color4F&, const PixelRect&) override {}
 };
 
 }  // namespace

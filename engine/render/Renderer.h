@@ -17,6 +17,9 @@ struct RenderStats {
     uint32_t drawCalls = 0;      // draw calls issued in the last frame
     uint32_t quads = 0;          // quads submitted in the last frame
     uint32_t culled = 0;         // sprites not submitted in the last frame (wholly outside the view)
+    uint32_t hidden = 0;         // quads and meshes not drawn in the last frame (wholly behind opaque quads drawn later)
+    double drawnPixels = 0;      // pixels rasterised in the last frame, every surface (what was drawn, clipped)
+    double framePixels = 0;      // pixels of the frame's surface, so drawnPixels / framePixels is in screens
     size_t textureBytes = 0;     // bytes held by live textures of this renderer
 };
 
@@ -47,6 +50,13 @@ public:
     }
     // Flushes what is batched; the frame's stats are complete after this.
     virtual void endFrame() = 0;
+    // How many frames ago the frame's buffer was last drawn into, told before each frame: 1 for a
+    // surface that keeps its picture (headless), a window's buffer age where the platform says it,
+    // 0 when unknown (the default: every frame is drawn whole). With a known age only what changed
+    // since that picture is drawn again, scissored; the bytes are those of a whole redraw.
+    virtual void setBufferAge(int age) { (void)age; }
+    // The next frame is drawn whole (a new scene, a transition, a screenshot, a lost context).
+    virtual void requestFullRedraw() {}
 
     // Redirects drawing into a render target whose design space is `projection` (usually its pixel size).
     // Targets nest; clip rectangles are per target.

@@ -33,6 +33,11 @@ public:
     bool isReady() const { return page() == this ? ready_ : page()->isReady(); }
     void setReady(bool ready) { ready_ = ready; }
 
+    // True when every pixel of it is known to be opaque (the asset generator listed it and its
+    // pixels were checked): the renderer may draw it without blending.
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+
     // The texture whose pixels are drawn: the atlas page of a frame, this texture otherwise.
     virtual const Texture* page() const { return this; }
     // Where this texture's (0..1) coordinates land on its page: u' = u0 + u·du, v' = v0 + v·dv.
@@ -47,6 +52,7 @@ protected:
     uint32_t handle_ = 0;
     bool renderTarget_ = false;
     bool ready_ = true;
+    bool opaque_ = false;
     std::string name_;
 };
 

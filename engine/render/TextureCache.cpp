@@ -3,53 +3,57 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
-#include "engine/render/internal/ImageLoader.h"
-#include "engine/skeleton/Atlas.h"
+#include "engine/render/internal/LoadQueue.h"
 
 namespace engine {
 
-TextureCache::TextureCache(Renderer* renderer) : renderer_(renderer) {}
+TextureCache::TextureCache(Renderer* renderer)
+    : renderer_(renderer), queue_(std::make_unique<render_internal::LoadQueue>()) {}
 
 TextureCache::~TextureCache() = default;
 
-// --- the atlas pages ------------------------------------------------------------------------
+namespace {
+// True when no pixel of `image` inside the rectangle (pixels, top left) lets anything through.
+bool opaqueIn(const Image& image, int x0, int y0, int w, int h) {
+    if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > image.width() || y0 + h > image.height()) return false;
+    for (int y = y0; y < y0 + h; ++y) {
+        const uint8_t* row = image.data() + (size_t(y) * size_t(image.width()) + size_t(x0)) * 4;
+        for (int x = 0; x < w; ++x)
+            if (row[x * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+}  // namespace
 
-void TextureCache::loadPageList() {
-    const auto& paths = FileUtils::instance().searchPaths();
-    if (pageListRead_ && paths == pageListPaths_) return;
-    pageListRead_ = true;
-    pageListPaths_ = paths;
-    placements_.clear();
-    auto list = FileUtils::instance().readFile(kPageList);
-    if (!list) return;  // no pages: every picture is its own file
-    size_t pos = 0;
-    int line = 0;
-    while (pos < list->size()) {
-        size_t nl = list->find('\n', pos);
-        if (nl == std::string::npos) nl = list->size();
-        std::string name = list->substr(pos, nl - pos);
-        pos = nl + 1;
-        ++line;
-        while (!name.empty() && (name.back() == '\r' || name.back() == ' ')) name.pop_back();
-        if (name.empty()) continue;
-        Atlas atlas = Atlas::load(name);
-        if (!atlas.isValid()) {
-            logFormat("texture: %s:%d: page index unusable: %s", kPageList, line, atlas.error.c_str());
+void TextureCache::checkOpacity(const std::string& key, Picture& p, const Image* image) {
+    p.opaqueFrames.clear();
+    bool whole = pages_.listedOpaque(key);
+    if (whole && image) whole = opaqueIn(*image, 0, 0, image->width(), image->height());
+    p.texture->setOpaque(whole);
+    if (key.rfind("atlas/", 0) != 0) return;
+    for (auto& [name, at] : pages_.framesOn(key)) {
+        if (!pages_.listedOpaque(name)) continue;
+        if (image && !opaqueIn(*image, int(at->rect.getMinX()), int(at->rect.getMinY()), int(at->rect.size.width),
+                               int(at->rect.size.height)))
             continue;
-        }
-        for (const AtlasRegion& r : atlas.regions)
-            placements_[r.name] = {atlas.page, Rect(float(r.x), float(r.y), float(r.width), float(r.height))};
+        p.opaqueFrames.insert(name);
+        if (auto it = frames_.find(name); it != frames_.end())
+            if (auto frame = it->second.lock()) frame->setOpaque(true);
     }
 }
 
-const TextureCache::Placement* TextureCache::findPlacement(const std::string& name) {
-    loadPageList();
-    auto it = placements_.find(name);
-    return it == placements_.end() ? nullptr : &it->second;
+TextureCache::Picture& TextureCache::remember(const std::string& key, std::shared_ptr<Texture> texture) {
+    Picture& p = pictures_[key];
+    p.texture = std::move(texture);
+    p.lastUse = ++useClock_;
+    return p;
 }
+
+// --- frames on atlas pages ------------------------------------------------------------------
 
 std::shared_ptr<Texture> TextureCache::frameOf(const std::string& name, const Placement& at) {
     if (auto it = frames_.find(name); it != frames_.end())
@@ -62,6 +66,7 @@ std::shared_ptr<Texture> TextureCache::frameOf(const std::string& name, const Pl
         return nullptr;
     }
     auto frame = std::make_shared<TextureFrame>(page, at.rect, name);
+    if (auto it = pictures_.find(at.page); it != pictures_.end()) frame->setOpaque(it->second.opaqueFrames.count(name) != 0);
     frames_[name] = frame;
     return frame;
 }
@@ -79,12 +84,12 @@ void TextureCache::startOverForNewFolders() {
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
     startOverForNewFolders();
-    if (auto it = entries_.find(file); it != entries_.end()) {
+    if (auto it = pictures_.find(file); it != pictures_.end()) {
         it->second.lastUse = ++useClock_;
         return it->second.texture;
     }
     if (file.empty() || missing_.count(file)) return nullptr;
-    if (const Placement* at = findPlacement(file)) {
+    if (const Placement* at = pages_.find(file)) {
         if (auto frame = frameOf(file, *at)) return frame;
         // The page is unusable (and said so): the picture's own file stands in when there is one.
         if (!FileUtils::instance().exists(file)) {
@@ -97,7 +102,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
 
 std::shared_ptr<Texture> TextureCache::loadFile(const std::string& file) {
     startOverForNewFolders();
-    if (auto it = entries_.find(file); it != entries_.end()) {
+    if (auto it = pictures_.find(file); it != pictures_.end()) {
         it->second.lastUse = ++useClock_;
         return it->second.texture;
     }
@@ -106,12 +111,7 @@ std::shared_ptr<Texture> TextureCache::loadFile(const std::string& file) {
         // Forgotten by removeAll while sprites still held it: taken back instead of loaded twice.
         auto tex = it->second.lock();
         orphans_.erase(it);
-        if (tex) {
-            Entry& e = entries_[file];
-            e.texture = tex;
-            e.lastUse = ++useClock_;
-            return tex;
-        }
+        if (tex) return remember(file, tex).texture;
     }
     std::string path = FileUtils::instance().fullPath(file);
     if (path.empty()) {
@@ -122,54 +122,51 @@ std::shared_ptr<Texture> TextureCache::loadFile(const std::string& file) {
     if (!renderer_) return nullptr;
     std::shared_ptr<Texture> tex;
     int w = 0, h = 0;
-    const bool paged = !placements_.empty() && file.rfind("atlas/", 0) == 0;
+    const bool paged = pages_.hasPages() && file.rfind("atlas/", 0) == 0;
     if (renderer_->drawsPixels() && background_ && Image::readPngSize(path, w, h)) {
         // Handed out at its size now; the loader decodes it and update() uploads it.
         tex = renderer_->createPendingTexture(w, h, file);
         if (tex) {
-            Entry& e = entries_[file];
-            e.texture = tex;
-            e.lastUse = ++useClock_;
-            if (!loader_) loader_ = std::make_unique<render_internal::ImageLoader>();
-            e.job = loader_->request(path);
-            jobs_[e.job] = file;
+            remember(file, tex).state = Picture::State::Decoding;
+            queue_->request(file, path);
             return tex;
         }
     } else if (!renderer_->drawsPixels() && paged && Image::readPngSize(path, w, h)) {
         // Nothing is drawn: a page needs its size only.
         tex = renderer_->createPendingTexture(w, h, file);
-        if (tex) tex->setReady(true);
+        if (tex) {
+            tex->setReady(true);
+            checkOpacity(file, remember(file, tex), nullptr);
+            return tex;
+        }
     } else {
         Image image = Image::load(path);  // logs the file when it cannot be decoded
         if (image.isValid()) tex = renderer_->createTexture(image, file);
+        if (tex) {
+            checkOpacity(file, remember(file, tex), &image);
+            return tex;
+        }
     }
-    if (!tex) {
-        missing_.insert(file);
-        return nullptr;
-    }
-    Entry& e = entries_[file];
-    e.texture = tex;
-    e.lastUse = ++useClock_;
-    return tex;
+    missing_.insert(file);
+    return nullptr;
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(const Image& image, const std::string& key) {
-    if (auto it = entries_.find(key); it != entries_.end()) {
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
         it->second.lastUse = ++useClock_;
         return it->second.texture;
     }
     std::shared_ptr<Texture> tex = renderer_ ? renderer_->createTexture(image, key) : nullptr;
     if (tex) {
-        Entry& e = entries_[key];
-        e.texture = tex;
-        e.lastUse = ++useClock_;
-        memoryImages_[key] = image;
+        Picture& p = remember(key, tex);
+        p.pixels = image;
+        p.inMemory = true;
     }
     return tex;
 }
 
 std::shared_ptr<Texture> TextureCache::getTexture(const std::string& file) {
-    if (auto it = entries_.find(file); it != entries_.end()) return it->second.texture;
+    if (auto it = pictures_.find(file); it != pictures_.end()) return it->second.texture;
     if (auto it = frames_.find(file); it != frames_.end()) return it->second.lock();
     return nullptr;
 }
@@ -181,60 +178,58 @@ void TextureCache::setBackgroundLoading(bool on) {
     background_ = on;
 }
 
-bool TextureCache::accept(const std::string& key, Entry& e, Image image, const std::string& error) {
-    e.job = 0;
-    if (!image.isValid() || image.width() != e.texture->width() || image.height() != e.texture->height()) {
-        // The sprites that hold it keep their size and draw nothing.
+bool TextureCache::accept(const std::string& key, Picture& p, Image image, const std::string& error) {
+    if (!image.isValid() || image.width() != p.texture->width() || image.height() != p.texture->height()) {
         logFormat("texture: cannot load '%s': %s", key.c_str(),
                   image.isValid() ? "its size changed while it loaded" : error.c_str());
-        e.failed = true;
+        p.state = Picture::State::Failed;
         // Remembered as a missing file is: asked for again (a later screen), it is not decoded
         // and named again.
         missing_.insert(key);
         return false;
     }
-    e.decoded = std::move(image);
-    e.rowsLeft = e.decoded.height();
+    p.pixels = std::move(image);
+    p.nextRow = 0;
+    p.state = Picture::State::Uploading;
+    checkOpacity(key, p, &p.pixels);
     return true;
 }
 
 void TextureCache::collectLoaded() {
-    if (!loader_) return;
-    for (auto& r : loader_->takeFinished()) {
-        auto job = jobs_.find(r.id);
-        if (job == jobs_.end()) continue;
-        std::string key = job->second;
-        jobs_.erase(job);
-        auto it = entries_.find(key);
-        if (it == entries_.end()) continue;
-        if (accept(key, it->second, std::move(r.image), r.error)) uploads_.push_back(key);
+    for (auto& d : queue_->takeFinished()) {
+        auto it = pictures_.find(d.key);
+        if (it == pictures_.end()) continue;
+        if (accept(d.key, it->second, std::move(d.image), d.error)) queue_->queueUpload(d.key);
     }
 }
 
-void TextureCache::uploadAll(Entry& e) {
-    if (!e.decoded.isValid() || e.rowsLeft <= 0) return;
-    int from = e.decoded.height() - e.rowsLeft;
-    if (!renderer_->uploadRows(*e.texture, e.decoded, from, e.rowsLeft)) {
-        logFormat("texture: cannot upload '%s'", e.texture->name().c_str());
-        e.failed = true;
+bool TextureCache::uploadRows(const std::string& key, Picture& p, int rows) {
+    rows = std::min(rows, p.pixels.height() - p.nextRow);
+    if (!renderer_->uploadRows(*p.texture, p.pixels, p.nextRow, rows)) {
+        logFormat("texture: cannot upload '%s'", key.c_str());
+        p.state = Picture::State::Failed;
+        p.pixels = Image();
+        return false;
     }
-    e.rowsLeft = 0;
-    e.decoded = Image();
+    p.nextRow += rows;
+    if (p.nextRow == p.pixels.height()) {
+        p.state = Picture::State::Ready;
+        p.pixels = Image();  // the pixels live in the texture now
+    }
+    return true;
 }
 
 void TextureCache::makeReady(const Texture* texture) {
     if (!texture || texture->isReady()) return;
     const Texture* page = texture->page();
-    for (auto& [key, e] : entries_) {
-        if (e.texture.get() != page) continue;
-        if (e.job) {
-            uint64_t job = e.job;
-            jobs_.erase(job);
-            auto r = loader_->take(job);
-            if (!accept(key, e, std::move(r.image), r.error)) return;
+    for (auto& [key, p] : pictures_) {
+        if (p.texture.get() != page) continue;
+        if (p.state == Picture::State::Decoding) {
+            auto d = queue_->takeNow(key);
+            if (!accept(key, p, std::move(d.image), d.error)) return;
         }
-        uploadAll(e);
-        std::erase(uploads_, key);
+        if (p.state == Picture::State::Uploading) uploadRows(key, p, p.pixels.height());
+        queue_->dropUpload(key);
         return;
     }
 }
@@ -245,38 +240,29 @@ void TextureCache::update() {
     // Bytes bound the upload, and so does time on a machine where copying is slow today.
     const auto start = std::chrono::steady_clock::now();
     const bool timed = uploadBudget_ != SIZE_MAX;
-    while (!uploads_.empty() && budget > 0 &&
+    while (!queue_->uploadsEmpty() && budget > 0 &&
            (!timed || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kUploadMilliseconds))) {
-        auto it = entries_.find(uploads_.front());
-        if (it == entries_.end() || !it->second.decoded.isValid()) {
-            uploads_.pop_front();
+        const std::string key = queue_->nextUpload();
+        auto it = pictures_.find(key);
+        if (it == pictures_.end() || it->second.state != Picture::State::Uploading) {
+            queue_->popUpload();
             continue;
         }
-        Entry& e = it->second;
-        Image& img = e.decoded;
-        const size_t rowBytes = size_t(img.width()) * 4;
-        int from = img.height() - e.rowsLeft;
+        Picture& p = it->second;
+        const size_t rowBytes = size_t(p.pixels.width()) * 4;
         // In bands of at most 1 MB, so the time limit is looked at often enough.
-        int rows = std::clamp(int(std::min(budget, size_t(1) << 20) / rowBytes), 1, e.rowsLeft);
-        if (!renderer_->uploadRows(*e.texture, img, from, rows)) {
-            logFormat("texture: cannot upload '%s'", uploads_.front().c_str());
-            e.failed = true;
-            e.decoded = Image();
-            uploads_.pop_front();
+        int rows = std::clamp(int(std::min(budget, size_t(1) << 20) / rowBytes), 1, p.pixels.height() - p.nextRow);
+        if (!uploadRows(key, p, rows)) {
+            queue_->popUpload();
             continue;
         }
-        e.rowsLeft -= rows;
         budget -= std::min(budget, size_t(rows) * rowBytes);
-        if (e.rowsLeft == 0) {
-            e.decoded = Image();  // the pixels live in the texture now
-            uploads_.pop_front();
-        }
+        if (p.state == Picture::State::Ready) queue_->popUpload();
     }
 }
 
 void TextureCache::finishLoading() {
-    if (!loader_) return;
-    loader_->waitIdle();
+    queue_->waitIdle();
     collectLoaded();
     size_t saved = uploadBudget_;
     uploadBudget_ = SIZE_MAX;
@@ -284,17 +270,11 @@ void TextureCache::finishLoading() {
     uploadBudget_ = saved;
 }
 
-size_t TextureCache::loadingCount() const { return jobs_.size() + uploads_.size(); }
+size_t TextureCache::loadingCount() const { return queue_->size(); }
 
 // --- letting go -----------------------------------------------------------------------------
 
-void TextureCache::forget(const std::string& key, Entry& e) {
-    if (e.job) {
-        loader_->cancel(e.job);
-        jobs_.erase(e.job);
-    }
-    memoryImages_.erase(key);
-}
+void TextureCache::forget(const std::string& key) { queue_->cancel(key); }
 
 void TextureCache::releaseDownTo(size_t budget) {
     // Textures held by someone else (a sprite, a frame of a page) are in use: they count as used now.
@@ -305,15 +285,15 @@ void TextureCache::releaseDownTo(size_t budget) {
         std::string key;
     };
     std::vector<Unheld> unheld;
-    for (auto& [key, e] : entries_) {
-        bool held = e.texture.use_count() > 1;
+    for (auto& [key, p] : pictures_) {
+        bool held = p.texture.use_count() > 1;
         if (held) {
-            e.lastUse = ++useClock_;
-            if (!e.heldAtLastRelease) ++visits_[key];
+            p.lastUse = ++useClock_;
+            if (!p.heldAtLastRelease) ++visits_[key];
         } else {
-            unheld.push_back({visits_[key], e.lastUse, key});
+            unheld.push_back({visits_[key], p.lastUse, key});
         }
-        e.heldAtLastRelease = held;
+        p.heldAtLastRelease = held;
     }
     // Kept first: the screens come back to most, then the most recently used.
     std::sort(unheld.begin(), unheld.end(), [](const Unheld& a, const Unheld& b) {
@@ -321,18 +301,16 @@ void TextureCache::releaseDownTo(size_t budget) {
     });
     size_t kept = 0;
     for (auto& [visits, use, key] : unheld) {
-        Entry& e = entries_[key];
+        Picture& p = pictures_[key];
         // A picture still on its way that nobody holds any more is not worth finishing.
-        bool loading = e.job || e.decoded.isValid();
-        size_t b = e.texture->bytes();
-        if (!loading && !e.failed && kept + b <= budget) {
+        size_t b = p.texture->bytes();
+        if (p.state == Picture::State::Ready && kept + b <= budget) {
             kept += b;
             continue;
         }
-        forget(key, e);
-        entries_.erase(key);
+        forget(key);
+        pictures_.erase(key);
     }
-    std::erase_if(uploads_, [this](const std::string& k) { return !entries_.count(k); });
     std::erase_if(frames_, [](const auto& f) { return f.second.expired(); });
 }
 
@@ -343,12 +321,12 @@ void TextureCache::releaseUnused() { releaseDownTo(unusedBudget_); }
 size_t TextureCache::restoreLostTextures() {
     if (!renderer_) return 0;
     size_t failed = 0;
-    for (auto& [key, e] : entries_) {
-        Texture& tex = *e.texture;
+    for (auto& [key, p] : pictures_) {
+        Texture& tex = *p.texture;
         if (!renderer_->isTextureLost(tex)) continue;
         bool ok = false;
-        if (auto mem = memoryImages_.find(key); mem != memoryImages_.end()) {
-            ok = renderer_->restoreTexture(tex, mem->second);
+        if (p.inMemory) {
+            ok = renderer_->restoreTexture(tex, p.pixels);
         } else {
             std::string path = FileUtils::instance().fullPath(key);
             Image image = path.empty() ? Image() : Image::load(path);
@@ -356,51 +334,40 @@ size_t TextureCache::restoreLostTextures() {
         }
         if (ok) {
             // Whatever was on its way for it is no longer needed.
-            forget(key, e);
-            e.job = 0;
-            e.decoded = Image();
+            forget(key);
+            if (!p.inMemory) p.pixels = Image();
+            p.state = Picture::State::Ready;
         } else {
             logFormat("texture: '%s' could not be restored after the drawing context was lost", key.c_str());
             ++failed;
         }
     }
-    std::erase_if(uploads_, [this](const std::string& k) {
-        auto it = entries_.find(k);
-        return it == entries_.end() || !it->second.decoded.isValid();
-    });
     return failed;
 }
 
 void TextureCache::removeAll() {
     // Pictures on their way that sprites already hold are finished, so the sprites do not stay empty.
-    for (auto& [key, e] : entries_)
-        if (e.texture.use_count() > 1 && !e.texture->isReady() && !e.failed) makeReady(e.texture.get());
-    for (auto& [key, e] : entries_) {
-        forget(key, e);
-        if (e.texture.use_count() > 1 && e.texture->isReady()) orphans_[key] = e.texture;
-    }
-    entries_.clear();
-    uploads_.clear();
-    jobs_.clear();
-    memoryImages_.clear();
+    for (auto& [key, p] : pictures_)
+        if (p.texture.use_count() > 1 && !p.texture->isReady() && p.state != Picture::State::Failed) makeReady(p.texture.get());
+    for (auto& [key, p] : pictures_)
+        if (p.texture.use_count() > 1 && p.texture->isReady()) orphans_[key] = p.texture;
+    pictures_.clear();
+    queue_->clear();
     missing_.clear();
     std::erase_if(orphans_, [](const auto& o) { return o.second.expired(); });
     std::erase_if(frames_, [](const auto& f) { return f.second.expired(); });
-    pageListRead_ = false;
+    pages_.forget();
 }
 
 size_t TextureCache::bytes() const {
     size_t total = 0;
-    for (auto& [name, e] : entries_) total += e.texture->bytes();
+    for (auto& [name, p] : pictures_) total += p.texture->bytes();
     return total;
 }
 
 void TextureCache::setRenderer(Renderer* renderer) {
-    for (auto& [key, e] : entries_) forget(key, e);
-    entries_.clear();
-    uploads_.clear();
-    jobs_.clear();
-    memoryImages_.clear();
+    pictures_.clear();
+    queue_->clear();
     frames_.clear();
     orphans_.clear();
     renderer_ = renderer;

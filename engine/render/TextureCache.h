@@ -8,25 +8,24 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
-#include <vector>
 
+#include "engine/render/AtlasPageIndex.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 namespace render_internal {
-class ImageLoader;
+class LoadQueue;
 }
 
 class TextureCache {
 public:
     // The list of atlas pages the asset generator writes: one ".atlas" file name a line.
-    static constexpr const char* kPageList = "atlas/pages.txt";
+    static constexpr const char* kPageList = AtlasPageIndex::kPageList;
     // Bytes of pictures kept for later although no node holds them (the map, between two visits).
     static constexpr size_t kDefaultUnusedBudget = 24u << 20;
     // Bytes of pixels uploaded per frame while pictures load in the background.
@@ -72,58 +71,63 @@ public:
     // texture, so the sprites that hold it draw again. Returns how many could not be restored.
     size_t restoreLostTextures();
     void removeAll();
-    size_t textureCount() const { return entries_.size(); }
+    size_t textureCount() const { return pictures_.size(); }
     // Bytes of texture memory of the cached textures (atlas pages count once).
     size_t bytes() const;
     // Switches the backend (textures are dropped: they belong to the old one).
     void setRenderer(Renderer* renderer);
     Renderer* renderer() const { return renderer_; }
 
+    using Placement = AtlasPageIndex::Placement;
     // Where a picture lives on an atlas page, when one holds it.
-    struct Placement {
-        std::string page;  // the page image file
-        Rect rect;         // page pixels, origin top left
-    };
-    const Placement* findPlacement(const std::string& name);
+    const Placement* findPlacement(const std::string& name) { return pages_.find(name); }
 
 private:
-    struct Entry {
+    // One cached picture (a file, an atlas page or a picture made in memory).
+    struct Picture {
+        enum class State {
+            Ready,      // its pixels are in the texture
+            Decoding,   // on the loader thread
+            Uploading,  // decoded; `pixels` go up a band of rows a frame
+            Failed,     // unreadable: the sprites that hold it keep their size and draw nothing
+        };
         std::shared_ptr<Texture> texture;
+        State state = State::Ready;
+        Image pixels;      // Uploading: the decoded picture; made in memory: kept to restore it
+        int nextRow = 0;   // Uploading: the first row not uploaded yet
+        bool inMemory = false;
         uint64_t lastUse = 0;
         bool heldAtLastRelease = false;
-        uint64_t job = 0;     // loader job while decoding
-        Image decoded;        // decoded, waiting for its upload
-        int rowsLeft = 0;     // rows of `decoded` not uploaded yet
-        bool failed = false;  // the file turned out unreadable: draws nothing
+        // An atlas page: its frames listed opaque whose pixels were found so.
+        std::unordered_set<std::string> opaqueFrames;
     };
     std::shared_ptr<Texture> loadFile(const std::string& file);
     std::shared_ptr<Texture> frameOf(const std::string& name, const Placement& at);
-    void loadPageList();
     // Pictures are cached (and found missing) by name in the asset folders of one search-path
     // version: when the folders change, the cache starts over as at a restart.
     void startOverForNewFolders();
-    void forget(const std::string& key, Entry& e);
+    Picture& remember(const std::string& key, std::shared_ptr<Texture> texture);
+    void forget(const std::string& key);
     void collectLoaded();
-    // Takes a decoded result into its entry (false and one log line when it failed).
-    bool accept(const std::string& key, Entry& e, Image image, const std::string& error);
-    void uploadAll(Entry& e);
+    // Takes a decoded result into its picture (false and one log line when it failed).
+    bool accept(const std::string& key, Picture& p, Image image, const std::string& error);
+    // Uploads up to `rows` more rows of an uploading picture; false (and it failed) when the backend refused.
+    bool uploadRows(const std::string& key, Picture& p, int rows);
     void releaseDownTo(size_t budget);
-    // Per file: the scene changes it arrived held at (a screen's visits), kept after it is let go.
-    std::unordered_map<std::string, uint32_t> visits_;
+    // Marks the texture (or, for a page, its frames) opaque where the list says so and the decoded
+    // pixels agree; `image` null: nothing is drawn, the list is taken as it stands.
+    void checkOpacity(const std::string& key, Picture& p, const Image* image);
 
     Renderer* renderer_;
-    std::unordered_map<std::string, Entry> entries_;
+    AtlasPageIndex pages_;
+    std::unique_ptr<render_internal::LoadQueue> queue_;
+    std::unordered_map<std::string, Picture> pictures_;
     std::unordered_map<std::string, std::weak_ptr<Texture>> frames_;   // frames handed out, by picture
     std::unordered_map<std::string, std::weak_ptr<Texture>> orphans_;  // dropped by removeAll, still held
-    std::unordered_map<std::string, Image> memoryImages_;  // pictures made in memory, kept to restore them
     std::unordered_set<std::string> missing_;
-    std::unordered_map<std::string, Placement> placements_;
-    std::vector<std::string> pageListPaths_;  // the search paths the page list was read under
-    bool pageListRead_ = false;
+    // Per file: the scene changes it arrived held at (a screen's visits), kept after it is let go.
+    std::unordered_map<std::string, uint32_t> visits_;
     uint64_t foldersVersion_ = 0;  // FileUtils::searchPathsVersion() the names were looked up under
-    std::unordered_map<uint64_t, std::string> jobs_;  // loader job → entry
-    std::deque<std::string> uploads_;                  // decoded entries, in arrival order
-    std::unique_ptr<render_internal::ImageLoader> loader_;
     bool background_ = false;
     size_t unusedBudget_ = kDefaultUnusedBudget;
     size_t uploadBudget_ = kDefaultUploadBudget;

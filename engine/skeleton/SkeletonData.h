@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/skeleton/Atlas.h"
+#include "engine/render/Atlas.h"
 
 namespace engine {
 

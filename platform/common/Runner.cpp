@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/PcmMixBackend.h"
@@ -47,6 +48,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--no-render") o.noRender = true;
+        else if (a == "--full-redraw") o.fullRedraw = true;
         else if (a == "--size") {
             if (!value(v)) return false;
             // Digits, 'x', digits; each side 1..16384 (read wide, so no value can wrap into range).
@@ -133,6 +135,21 @@ nlohmann::json summary(std::vector<double> v) {
     return {{"mean", sum / double(v.size())}, {"median", at(0.5)}, {"p99", at(0.99)}, {"max", v.back()}};
 }
 
+// CPU time of the calling thread.
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The game class a scene shows: its own, or that of its first child that has one.
+std::string screenName(const engine::Node* scene) {
+    if (auto c = scene->className(); !c.empty()) return c;
+    for (const engine::Node* child : scene->getChildren())
+        if (auto c = child->className(); !c.empty()) return c;
+    return "Scene";
+}
+
 long peakResidentKb() {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
@@ -152,9 +169,19 @@ nlohmann::json FrameStats::toJson() const {
             {"update_ms", summary(updateMs)},
             {"render_ms", summary(renderMs)},
             {"raster_ms", summary(rasterMs)},
+            {"main_cpu_ms", summary(mainCpuMs)},
+            {"drawn_px", summary(drawnPx)},
             {"draw_calls", {{"mean", drawCalls.empty() ? 0.0 : dcSum / double(drawCalls.size())}, {"max", dcMax}}},
             {"texture_bytes", dir.getTextureCache().bytes()},
-            {"peak_resident_kb", peakResidentKb()}};
+            {"peak_resident_kb", peakResidentKb()},
+            {"screens", screensJson()}};
+}
+
+nlohmann::json FrameStats::screensJson() const {
+    nlohmann::json out = nlohmann::json::object();
+    for (auto& [name, s] : screens)
+        out[name] = {{"frames", s.drawnPx.size()}, {"drawn_px", summary(s.drawnPx)}, {"frame_ms", summary(s.frameMs)}};
+    return out;
 }
 
 // --- the offline mix ---------------------------------------------------------------------------
@@ -279,6 +306,8 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
     }
     auto& dir = Director::instance();
     if (renderer) {
+        // The offscreen surface keeps its picture, so a frame draws only what changed on it.
+        if (parts_.target == RenderTarget::OwnOffscreen && !opts_.fullRedraw) renderer->setBufferAge(1);
         dir.setRenderer(std::move(renderer));
         // Pictures decode on the loader thread, so a screen switch never waits for them.
         dir.getTextureCache().setBackgroundLoading(true);
@@ -319,6 +348,7 @@ void Session::frame(float dt) {
         audioOut_->write(pcm.data(), pcm.size());
     }
     dir.setDrawingEnabled(false);
+    const double cpu0 = threadCpuMs();
     auto t0 = clk::now();
     dir.mainLoop(dt);
     auto t1 = clk::now();
@@ -328,16 +358,26 @@ void Session::frame(float dt) {
     bool draw = parts_.target != RenderTarget::Nothing && dir.isAnimating() && ok_ && drawnFrame;
     if (draw) dir.drawScene();
     auto t2 = clk::now();
+    const double cpu1 = threadCpuMs();
     // Without a swap nothing waits for the rasteriser: finish each frame so its work cannot pile up.
     if (draw && parts_.target == RenderTarget::OwnOffscreen) dir.getRenderer().finish();
     auto t3 = clk::now();
     if (draw && gl_ && parts_.target == RenderTarget::OwnWindow) gl_->swap();
     auto ms = [](clk::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     stats_.updateMs.push_back(ms(t1 - t0));
+    stats_.mainCpuMs.push_back(cpu1 - cpu0);
     if (draw) {
         stats_.renderMs.push_back(ms(t2 - t1));
         stats_.rasterMs.push_back(ms(t3 - t2));
-        stats_.drawCalls.push_back(dir.getRenderer().stats().drawCalls);
+        const engine::RenderStats rs = dir.getRenderer().stats();
+        stats_.drawCalls.push_back(rs.drawCalls);
+        const double screens = rs.framePixels > 0 ? rs.drawnPixels / rs.framePixels : 0.0;
+        stats_.drawnPx.push_back(screens);
+        if (!dir.isInTransition() && dir.getRunningScene()) {
+            auto& s = stats_.screens[screenName(dir.getRunningScene())];
+            s.drawnPx.push_back(screens);
+            s.frameMs.push_back(ms(t3 - t0));
+        }
     }
 }
 
@@ -361,6 +401,7 @@ bool Session::screenshot(const std::string& path) {
     }
     // A picture shows in a screenshot whether or not the loader had finished with it.
     dir.getTextureCache().finishLoading();
+    dir.getRenderer().requestFullRedraw();
     dir.drawScene();
     engine::Image img;
     if (!dir.getRenderer().readPixels(img)) {

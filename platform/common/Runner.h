@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,7 @@ struct Devices {
 struct Options {
     bool headless = false;
     bool noRender = false;
+    bool fullRedraw = false;  // --full-redraw: every frame drawn whole, not only what changed
     int width = 1024, height = 768;
     bool noSound = false;      // nothing is heard this run (the sound engine records, plays nothing)
     host::RunPreferences run;  // handed to the game before its launch (no device language: the environment's)
@@ -103,8 +105,16 @@ int stopSignal();
 // Per-frame timings and counts, written by --stats.
 struct FrameStats {
     std::vector<double> updateMs, renderMs, rasterMs;
+    std::vector<double> mainCpuMs;  // CPU time of the main thread per frame (update and submit)
+    std::vector<double> drawnPx;    // pixels rasterised per drawn frame, in screens
     std::vector<uint32_t> drawCalls;
+    // The drawn frames outside transitions, by the game class of the screen shown.
+    struct Screen {
+        std::vector<double> drawnPx, frameMs;  // frame: update + submit + raster
+    };
+    std::map<std::string, Screen> screens;
     nlohmann::json toJson() const;
+    nlohmann::json screensJson() const;
 };
 
 class WavWriter;

@@ -189,6 +189,7 @@ std::string usage() {
            "Scripted play, tests and replays (see docs/driver.md):\n"
            "  --headless          no window: offscreen drawing, recorded sound and host, virtual time\n"
            "  --no-render         draw nothing (implies --headless)\n"
+           "  --full-redraw       draw every frame whole, not only what changed\n"
            "  --size WxH          the drawing surface in pixels (default 1024x768)\n"
            "  --seed N            seed of the random choices\n"
            "  --writable DIR      where settings and pictures are kept\n"

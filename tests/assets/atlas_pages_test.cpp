@@ -10,7 +10,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
-#include "engine/skeleton/Atlas.h"
+#include "engine/render/Atlas.h"
 
 namespace {
 

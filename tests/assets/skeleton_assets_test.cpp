@@ -17,7 +17,7 @@
 #include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/Image.h"
-#include "engine/skeleton/Atlas.h"
+#include "engine/render/Atlas.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 

@@ -12,6 +12,9 @@
 #include <fstream>
 #include <set>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "GameState.h"
 #include "engine/render/Image.h"
 #include "platform/common/Runner.h"
@@ -143,7 +146,7 @@ struct Played {
     float audioPeak = 0;
     int asked = 0;
 
-    Played(const std::string& name, const std::string& text, bool drawn, bool audio) : draw(drawn) {
+    Played(const std::string& name, const std::string& text, bool drawn, bool audio, bool fullRedraw = false) : draw(drawn) {
         dir = fs::temp_directory_path() / ("pf-demo-" + name + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -157,6 +160,7 @@ struct Played {
             host::Options o;
             o.headless = true;
             o.noRender = !draw;
+            o.fullRedraw = fullRedraw;
             o.writable = (dir / "writable").string();
             o.assets = PF_ASSETS_DIR;
             if (draw) o.devices = host::sdlDevices();
@@ -179,7 +183,10 @@ struct Played {
         }
         fs::current_path(home);
     }
-    ~Played() { fs::remove_all(dir); }
+    ~Played() {
+        if (!keep) fs::remove_all(dir);
+    }
+    bool keep = false;  // the folder stays for the caller
     bool reached(const std::string& screen) const { return std::find(scenes.begin(), scenes.end(), screen) != scenes.end(); }
 
     // Ran to its end, logged nothing but the analytics debug line (and, undrawn, that a picture
@@ -247,6 +254,58 @@ void playPartThroughItsLevels(const std::string& name, const LevelDumps& levels)
 TEST(DemoTour, TractorRideGoesThroughItsLevelsToTheCelebration) { playPartThroughItsLevels("tractor", kTractorLevels); }
 
 TEST(DemoTour, HenYardGoesThroughItsLevelsToTheCelebration) { playPartThroughItsLevels("hen", kHenLevels); }
+
+// Drawing only what changed gives the very pictures of drawing every frame whole: each part of the
+// tour (and the rest of it) played both ways writes the same screenshots, byte for byte.
+class TourRedraw : public ::testing::TestWithParam<const char*> {};
+
+// Starts playing `text` drawn in a child process of its own (so no state of one play reaches the
+// other, and the two plays run side by side); the child writes into the folder `dir` names.
+pid_t playApart(const std::string& name, const std::string& text, bool fullRedraw, fs::path& dir) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        Played run(name, text, true, false, fullRedraw);
+        run.keep = true;
+        ::_exit(!run.ok ? 77 : run.rc == 0 ? 0 : 1);
+    }
+    dir = fs::temp_directory_path() / ("pf-demo-" + name + "-" + std::to_string(child));  // as the child names it
+    return child;
+}
+
+// How the play ended: 0 played, 77 no drawing context, 1 failed.
+int playEnded(pid_t child) {
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 1;
+    return WEXITSTATUS(status);
+}
+
+TEST_P(TourRedraw, ScreenshotsAreTheSameWithAndWithoutFullRedraw) {
+    Tour tour = Tour::load();
+    ASSERT_TRUE(tour.error.empty()) << tour.error;
+    std::string name = GetParam();
+    std::string text = name == "rest" ? tour.withoutParts() : tour.prelude() + tour.part(name);
+    fs::path partial, whole;
+    pid_t pa = playApart(name + "-partial", text, false, partial);
+    pid_t pb = playApart(name + "-whole", text, true, whole);
+    int a = playEnded(pa), b = playEnded(pb);
+    if (a == 77) GTEST_SKIP() << "no offscreen GLES2 context on this machine";
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
+    int compared = 0, asked = 0;
+    for (const auto& c : host::parseScript(text).commands) asked += c.op == host::ScriptCommand::Op::Screenshot;
+    for (auto& entry : fs::directory_iterator(whole)) {
+        if (entry.path().extension() != ".png") continue;
+        ++compared;
+        std::ifstream fa(entry.path(), std::ios::binary), fb(partial / entry.path().filename(), std::ios::binary);
+        std::string wa((std::istreambuf_iterator<char>(fa)), {}), pa((std::istreambuf_iterator<char>(fb)), {});
+        EXPECT_TRUE(!wa.empty() && wa == pa) << entry.path().filename() << " differs";
+    }
+    EXPECT_EQ(compared, asked);
+    fs::remove_all(partial);
+    fs::remove_all(whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, TourRedraw, ::testing::Values("rest", "tractor", "hen"));
 
 // The whole tour as ./scripts/play plays it, undrawn: every screen, and every level won where the
 // parts alone won them.

@@ -2,6 +2,8 @@
 // director on the offscreen GLES2 context, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 
 #include "engine/director/Director.h"
 #include "engine/director/TransitionRadial.h"
@@ -149,6 +151,28 @@ TEST_F(MediaRender, RadialTransitionSweepsClockwiseFromTwelve) {
     for (int i = 0; i < 32; ++i) img = drawFrame();
     EXPECT_FALSE(Director::instance().isInTransition());
     EXPECT_TRUE(designPixelNear(img, 25, 75, kBlue));
+}
+
+// The frame that captures the outgoing scene draws it again rather than wait for the still: the
+// picture is the one the still gives a moment later, byte for byte.
+TEST_F(MediaRender, RadialTransitionCaptureFrameIsTheStillsPicture) {
+    Director::instance().setClearColor({0.3f, 0.5f, 0.7f, 1});
+    scene_->addChild(solid(60, 40, {255, 0, 0, 160}, 40, 60));
+    Sprite* turned = solid(30, 30, kGreen, 70, 30);
+    turned->setRotation(30);
+    scene_->addChild(turned);
+    auto* next = Scene::create();
+    next->addChild(solid(100, 100, kBlue, 50, 50));
+    Director::instance().replaceScene(TransitionRadial::create(1.0f, next));
+    Image captureFrame = drawFrame(0);
+    renderer().requestFullRedraw();
+    Director::instance().drawScene();
+    Image fromStill;
+    ASSERT_TRUE(renderer().readPixels(fromStill));
+    EXPECT_TRUE(designPixelNear(captureFrame, 5, 5, kBlack));  // the still is opaque black where nothing was
+    ASSERT_EQ(captureFrame.width(), fromStill.width());
+    EXPECT_EQ(0, std::memcmp(captureFrame.data(), fromStill.data(), size_t(fromStill.width()) * fromStill.height() * 4));
+    Director::instance().setClearColor({0, 0, 0, 1});
 }
 
 }  // namespace

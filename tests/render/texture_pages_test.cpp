@@ -41,6 +41,11 @@ std::string pageFolder() {
         std::ofstream(d + "/atlas/broken-0.atlas") << "atlas/broken-0.png\nsize: 16,8\nlost.png\n  xy: 0, 0\n  size: 8, 8\n";
         std::ofstream(d + "/atlas/pages.txt") << "atlas/good-0.atlas\natlas/broken-0.atlas\n";
         for (int n : {2, 4, 8}) solidImage(n, n, kGreen).savePNG(d + "/green" + std::to_string(n) + ".png", true);
+        // Listed as opaque: a red frame and a green file that are, and a picture with a hole that is not.
+        Image holey = solidImage(8, 8, kGreen);
+        holey.setPixel(3, 3, 0, 0, 0, 0);
+        holey.savePNG(d + "/holey.png", true);
+        std::ofstream(d + "/opaque.txt") << "red.png\ngreen8.png\nholey.png\n";
         // Whole headers, damaged pixel data: the size reads, the decode fails.
         for (const char* bad : {"/atlas/broken-0.png", "/damaged.png"}) {
             std::string png;
@@ -108,6 +113,32 @@ TEST_F(Pages, PicturesOnOnePageKeepTheirNamesSizesAndPixelsAndDrawInOneCall) {
     img = drawFrame();
     EXPECT_TRUE(designPixelNear(img, 25, 50, kBlue));
     EXPECT_TRUE(designPixelNear(img, 50, 15, kBlue));
+}
+
+// The list says which pictures may draw without blending; the cache believes it only where the
+// pixels agree, whether the picture loads at once or in the background.
+TEST_F(Pages, PicturesListedOpaqueAreSoOnlyWhenTheirPixelsAgree) {
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background ? "in the background" : "at once");
+        cache().removeAll();
+        cache().setBackgroundLoading(background);
+        Sprite* red = place("red.png", 25, 50, 7);
+        Sprite* blue = place("blue.png", 85, 50, 1);
+        Sprite* green = place("green8.png", 50, 20, 1);
+        Sprite* holey = place("holey.png", 50, 50, 12.5f);  // covers the whole frame, the hole at (40..50, 50..60)
+        waitForLoader();
+        EXPECT_TRUE(red->getTexture()->isOpaque());
+        EXPECT_FALSE(blue->getTexture()->isOpaque());  // not listed
+        EXPECT_TRUE(green->getTexture()->isOpaque());
+        EXPECT_FALSE(holey->getTexture()->isOpaque());  // listed, but wrongly
+        EXPECT_FALSE(red->getTexture()->page()->isOpaque());
+        // The hole shows what is under it: the wrong listing draws blended.
+        Image img = drawFrame();
+        EXPECT_TRUE(designPixelNear(img, 30, 60, kGreen, 8));
+        EXPECT_TRUE(designPixelNear(img, 44, 55, kRed, 40)) << "the hole, over the red frame";
+        scene_->removeAllChildren();
+    }
+    cache().setBackgroundLoading(false);
 }
 
 TEST_F(Pages, AnUnreadablePageDrawsNothingForItsPicturesAndSaysSoOnce) {

@@ -232,6 +232,7 @@ int main(int argc, char** argv) {
     std::vector<Job> work;
     std::vector<PageGroup> groups;  // the pictures of each file under pictures/, for the atlas pages
     std::unordered_set<std::string> seen;
+    std::vector<std::string> pictures;  // every picture file, for the list of opaque ones
     size_t total = 0;
     // Pictures also change when the shared drawing kit does.
     std::string kitText = sourceText("tools/assetgen/draw/Draw.h") + sourceText("tools/assetgen/draw/Draw.cpp");
@@ -249,6 +250,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             if (list) { std::printf("%s\n", r.file.c_str()); continue; }
+            if (r.width > 0 && r.file.size() > 4 && r.file.compare(r.file.size() - 4, 4, ".png") == 0) pictures.push_back(r.file);
             std::string hash = hex(fnv1a(r.key, fnv1a(srcText)));
             if (r.width > 0) hash = hex(fnv1a(kitText, fnv1a(hash)));
             if (group && !r.straightAlpha && fitsOnPage(r.width, r.height)) group->pictures.push_back({r.file, r.width, r.height, hash});
@@ -289,6 +291,7 @@ int main(int argc, char** argv) {
     for (auto& t : threads) t.join();
     // The pages are made from the pictures on disk, so after them, and only from a complete set.
     if (!failed && !makePages(g_out, std::move(groups), jobs, force)) ++failed;
+    if (!failed && !writeOpaqueList(g_out, pictures)) ++failed;
     if (only.empty() && (!work.empty() || !fs::exists(g_out + "/contact-sheet.png")))
         if (!makeContactSheet(g_out)) ++failed;
     std::printf("assetgen: %zu recipes, %zu made, %d failed\n", total, work.size(), failed.load());

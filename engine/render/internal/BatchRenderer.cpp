@@ -1,6 +1,9 @@
 #include "engine/render/internal/BatchRenderer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/base/Log.h"
@@ -9,6 +12,8 @@ namespace engine::render_internal {
 
 BackendTexture::BackendTexture(int w, int h, uint32_t handle, bool target, std::shared_ptr<DeviceToken> token)
     : Texture(w, h, handle, target), token_(std::move(token)), generation_(token_->generation) {
+    static uint64_t nextSerial = 0;
+    serial_ = ++nextSerial;
     token_->liveBytes += bytes();
     token_->live.push_back(this);
 }
@@ -28,6 +33,13 @@ void BackendTexture::release() {
 namespace {
 // GLES2 indexes with 16 bits, so a batch holds at most this many vertices.
 constexpr size_t kMaxBatchVertices = std::numeric_limits<uint16_t>::max() + 1;
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
+PixelSpan spanOf(const PixelRect& r) { return {r.x, r.y, r.x + r.w - 1, r.y + r.h - 1}; }
+PixelRect rectOf(const PixelSpan& s) { return {s.x0, s.y0, s.x1 - s.x0 + 1, s.y1 - s.y0 + 1}; }
 }  // namespace
 
 BatchRenderer::BatchRenderer() : token_(std::make_shared<DeviceToken>()) {
@@ -54,8 +66,19 @@ void BatchRenderer::beginFrame(int viewportWidth, int viewportHeight, const Size
     drawCalls_ = 0;
     quads_ = 0;
     culled_ = 0;
+    hidden_ = 0;
+    drawnPixels_ = 0;
+    frameClear_ = clearColor;
+    frameItems_.clear();
+    runs_.clear();
+    if (fullRequested_) {
+        damage_.forget();
+        fullRequested_ = false;
+    }
     bindSurface(frame);
-    clearSurface(clearColor);
+    // Over a picture that is still there, the frame is kept until its end, when what changed is known.
+    recording_ = tracking();
+    if (!recording_) clearSurface(clearColor);
 }
 
 void BatchRenderer::endFrame() {
@@ -68,15 +91,40 @@ void BatchRenderer::endFrame() {
         logFormat("renderer: %zu render target(s) still pushed at the end of a frame; dropped", surfaces_.size() - 1);
         surfaces_.resize(1);
         bindSurface(surfaces_[0]);
+        drawRecorded();
     }
     if (!surfaces_[0].clips.empty()) {
         logFormat("renderer: %zu clip(s) still pushed at the end of a frame; dropped", surfaces_[0].clips.size());
         surfaces_[0].clips.clear();
     }
+    if (!tracking()) return;
+    const Surface& f = surfaces_[0];
+    uint64_t params = 0;
+    for (float v : {f.design.width, f.design.height, frameClear_.r, frameClear_.g, frameClear_.b, frameClear_.a}) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        params = params * 1000003u + bits;
+    }
+    params = params * 1000003u + uint64_t(uint32_t(f.originX)) * 65537u + uint32_t(f.originY);
+    damage_.endFrame(frameItems_, f.pixelWidth, f.pixelHeight, params);
+    frameItems_.clear();
+    if (!recording_) return;
+    bool whole = false;
+    std::vector<PixelSpan> dirty = damage_.dirty(bufferAge_, whole);
+    if (whole) {
+        drawRecorded();
+        return;
+    }
+    recording_ = false;
+    for (const PixelSpan& sp : dirty) clearSurfaceRect(frameClear_, rectOf(sp));
+    for (const Run& r : runs_) drawRun(r, &dirty);
+    runs_.clear();
 }
 
 void BatchRenderer::pushTarget(Texture* target, const Size& projection) {
-    flush();
+    // What the frame holds so far is drawn first: the target may be drawn into after the frame
+    // sampled it.
+    settle();
     Surface s;
     auto* own = target ? ownTexture(target) : nullptr;
     if (!own || !own->isRenderTarget() || own->generation_ != token_->generation) {
@@ -85,6 +133,7 @@ void BatchRenderer::pushTarget(Texture* target, const Size& projection) {
         s.discard = true;
     } else {
         s.target = own;
+        ++const_cast<BackendTexture*>(own)->version;  // its picture changes
         s.pixelWidth = own->width();
         s.pixelHeight = own->height();
     }
@@ -110,7 +159,7 @@ void BatchRenderer::popTarget() {
 }
 
 void BatchRenderer::clear(const Color4F& color) {
-    flush();
+    settle();
     if (currentSurface().discard) return;
     clearSurface(color);
 }
@@ -126,7 +175,7 @@ const BackendTexture* BatchRenderer::ownTexture(const Texture* texture) {
 }
 
 bool BatchRenderer::prepare(const Texture* texture, const BlendFunc& blend, size_t vertexCount,
-                            const BackendTexture** own) {
+                            const BackendTexture** own, bool blendPerQuad) {
     if (currentSurface().discard || vertexCount == 0 || vertexCount > kMaxBatchVertices) return false;
     if (texture) texture = texture->page();
     if (texture && texture == batchTexture_) {
@@ -143,9 +192,9 @@ bool BatchRenderer::prepare(const Texture* texture, const BlendFunc& blend, size
         *own = nullptr;
     }
     if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
-    else if (*own != batchTexture_ || blend != batchBlend_) closeBatch();
+    else if (*own != batchTexture_ || (!blendPerQuad && blend != batchBlend_)) closeBatch();
     batchTexture_ = *own;
-    batchBlend_ = blend;
+    if (!blendPerQuad) batchBlend_ = blend;
     return true;
 }
 
@@ -158,23 +207,80 @@ void BatchRenderer::mapOntoPage(const Texture* texture, size_t from) {
     }
 }
 
+namespace {
+// Blending that leaves a source of alpha one as it is: such a quad over anything is just itself.
+bool replacesWhenOpaque(const BlendFunc& b) {
+    return b == BlendFunc::premultiplied() || b == BlendFunc::straightAlpha() || b == BlendFunc::disabled();
+}
+double quadArea(const Quad& q, float kx, float ky) {
+    // Shoelace over bl, br, tr, tl.
+    double a = (double(q.bl.x) * q.br.y - double(q.br.x) * q.bl.y) + (double(q.br.x) * q.tr.y - double(q.tr.x) * q.br.y) +
+               (double(q.tr.x) * q.tl.y - double(q.tl.x) * q.tr.y) + (double(q.tl.x) * q.bl.y - double(q.bl.x) * q.tl.y);
+    return std::abs(a) * 0.5 * double(kx) * double(ky);
+}
+}  // namespace
+
+void BatchRenderer::addItem(size_t firstIndex, size_t from, size_t to, bool quad) {
+    const Surface& s = currentSurface();
+    const float kx = s.design.width > 0 ? float(s.pixelWidth) / s.design.width : 0.0f;
+    const float ky = s.design.height > 0 ? float(s.pixelHeight) / s.design.height : 0.0f;
+    DrawItem it;
+    it.firstIndex = firstIndex;
+    it.indexCount = indices_.size() - firstIndex;
+    it.x0 = it.y0 = std::numeric_limits<float>::max();
+    it.x1 = it.y1 = std::numeric_limits<float>::lowest();
+    for (size_t i = from; i < to; ++i) {
+        it.x0 = std::min(it.x0, vertices_[i].x * kx), it.x1 = std::max(it.x1, vertices_[i].x * kx);
+        it.y0 = std::min(it.y0, vertices_[i].y * ky), it.y1 = std::max(it.y1, vertices_[i].y * ky);
+    }
+    if (quad) {
+        const Quad q{vertices_[from], vertices_[from + 1], vertices_[from + 2], vertices_[from + 3]};
+        it.area = quadArea(q, kx, ky);
+        // Both pairs of opposite sides on the box: bl-tl and br-tr upright, or turned a quarter.
+        it.rectangle = (q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y) ||
+                       (q.bl.y == q.tl.y && q.br.y == q.tr.y && q.bl.x == q.br.x && q.tl.x == q.tr.x);
+    } else {
+        for (size_t i = firstIndex; i + 2 < indices_.size(); i += 3) {
+            const Vertex &a = vertices_[indices_[i]], &b = vertices_[indices_[i + 1]], &c = vertices_[indices_[i + 2]];
+            it.area += std::abs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y)) *
+                       0.5 * double(kx) * double(ky);
+        }
+    }
+    items_.push_back(it);
+}
+
 void BatchRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t count, const BlendFunc& blend) {
     const BackendTexture* own = nullptr;
-    if (!quads || !prepare(texture, blend, std::min(count, kMaxBatchVertices / 4) * 4, &own)) return;
+    if (!quads || !prepare(texture, blend, std::min(count, kMaxBatchVertices / 4) * 4, &own, true)) return;
+    // Large quads that let nothing through draw with blending off: the rasteriser then skips the
+    // read of what is under them, and the cover test can drop what they hide.
+    const Surface& s = currentSurface();
+    const float kx = s.design.width > 0 ? float(s.pixelWidth) / s.design.width : 0.0f;
+    const float ky = s.design.height > 0 ? float(s.pixelHeight) / s.design.height : 0.0f;
+    const bool opaqueTexture = !texture || texture->isOpaque();
+    const bool mayGoUnblended = opaqueTexture && replacesWhenOpaque(blend) && blend != BlendFunc::disabled();
     size_t from = vertices_.size();
     for (size_t i = 0; i < count; ++i) {
+        const Quad& q = quads[i];
+        BlendFunc b = blend;
+        if (mayGoUnblended && q.bl.a == 255 && q.br.a == 255 && q.tl.a == 255 && q.tr.a == 255 &&
+            quadArea(q, kx, ky) >= kUnblendedMinPixels)
+            b = BlendFunc::disabled();
         if (vertices_.size() + 4 > kMaxBatchVertices) {
             mapOntoPage(texture, from);
             flush();
-            batchTexture_ = own;
-            batchBlend_ = blend;
             from = 0;
+        } else if (b != batchBlend_ || batchTexture_ != own) {
+            closeBatch();
         }
+        batchTexture_ = own;
+        batchBlend_ = b;
         auto base = uint16_t(vertices_.size());
-        const Quad& q = quads[i];
+        size_t firstIndex = indices_.size();
         vertices_.insert(vertices_.end(), {q.bl, q.br, q.tl, q.tr});
         indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 1),
                                          uint16_t(base + 3), uint16_t(base + 2)});
+        addItem(firstIndex, base, vertices_.size(), true);
     }
     mapOntoPage(texture, from);
     quads_ += uint32_t(count);
@@ -196,7 +302,9 @@ void BatchRenderer::drawTriangles(const Texture* texture, const Vertex* vertices
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     mapOntoPage(texture, base);
     indexCount -= indexCount % 3;
+    size_t firstIndex = indices_.size();
     for (size_t i = 0; i < indexCount; ++i) indices_.push_back(uint16_t(base + indices[i]));
+    addItem(firstIndex, base, vertices_.size(), false);
 }
 
 Rect BatchRenderer::visibleArea() const {
@@ -244,24 +352,185 @@ void BatchRenderer::closeBatch() {
         b.scissor = scissorOf(currentSurface());
         b.firstIndex = batchStart_;
         b.indexCount = indices_.size() - batchStart_;
+        b.firstItem = batchFirstItem_;
+        b.itemCount = items_.size() - batchFirstItem_;
         // A clip that covers nothing draws nothing: no draw call either.
-        if (!b.scissor || (b.scissor->w > 0 && b.scissor->h > 0)) {
-            batches_.push_back(b);
-            ++drawCalls_;
-        }
+        if (!b.scissor || (b.scissor->w > 0 && b.scissor->h > 0)) batches_.push_back(b);
     }
     batchStart_ = indices_.size();
+    batchFirstItem_ = items_.size();
     batchTexture_ = nullptr;
+}
+
+void BatchRenderer::cover(Run& run) {
+    const Surface& s = currentSurface();
+    const PixelSpan surface{0, 0, s.pixelWidth - 1, s.pixelHeight - 1};
+    auto clipTo = [&](PixelSpan r, const std::optional<PixelRect>& sc) {
+        r = r.intersect(surface);
+        return sc ? r.intersect(spanOf(*sc)) : r;
+    };
+    auto clampInt = [](double v) { return int(std::clamp(v, -1.0e8, 1.0e8)); };
+    constexpr size_t kMaxCovers = 32;
+    PixelSpan covers[kMaxCovers];
+    size_t coverCount = 0;
+    std::vector<bool>& drop = dropScratch_;
+    drop.assign(items_.size(), false);
+    std::vector<Kept>& kept = keptScratch_;
+    kept.clear();
+    bool anyDropped = false;
+    // From the last drawn back: whatever a later rectangle without blending covers cannot show.
+    for (size_t bi = batches_.size(); bi-- > 0;) {
+        const Batch& b = batches_[bi];
+        const bool covering = b.blend == BlendFunc::disabled();
+        for (size_t ii = b.firstItem + b.itemCount; ii-- > b.firstItem;) {
+            const DrawItem& it = items_[ii];
+            // Every pixel whose centre the item could reach (edges count, so this is never too small).
+            PixelSpan touched = clipTo({clampInt(std::ceil(it.x0 - 0.5)), clampInt(std::ceil(it.y0 - 0.5)),
+                                        clampInt(std::floor(it.x1 - 0.5)), clampInt(std::floor(it.y1 - 0.5))},
+                                       b.scissor);
+            bool empty = touched.empty();
+            bool hidden = empty;
+            for (size_t c = 0; c < coverCount && !hidden; ++c) hidden = touched.intersect(covers[c]).area() == touched.area();
+            if (hidden) {
+                drop[ii] = true;
+                anyDropped = true;
+                if (!empty) ++hidden_;
+                continue;
+            }
+            // What is drawn: its area, or when the clip or the surface cuts its box, at most what is left of that.
+            double boxArea = double(it.x1 - it.x0) * double(it.y1 - it.y0);
+            double keptArea = double(touched.area());
+            Kept k;
+            k.batch = bi;
+            k.item = ii;
+            k.span = touched;
+            k.pixels = keptArea >= boxArea ? it.area : std::min(it.area, keptArea);
+            kept.push_back(k);
+            if (covering && it.rectangle && coverCount < kMaxCovers) {
+                // Only the pixels whose centres lie strictly inside are surely covered.
+                PixelSpan inner = clipTo({clampInt(std::floor(it.x0 - 0.5)) + 1, clampInt(std::floor(it.y0 - 0.5)) + 1,
+                                          clampInt(std::ceil(it.x1 - 0.5)) - 1, clampInt(std::ceil(it.y1 - 0.5)) - 1},
+                                         b.scissor);
+                if (!inner.empty()) covers[coverCount++] = inner;
+            }
+        }
+    }
+    std::reverse(kept.begin(), kept.end());
+    // What the frame's changes are found from: each draw's content and the pixels it may touch.
+    if (tracking() && surfaces_.size() == 1) {
+        for (const Kept& k : kept) {
+            const Batch& b = batches_[k.batch];
+            const DrawItem& it = items_[k.item];
+            uint64_t h = mix(b.texture ? b.texture->serial() : 0, b.texture ? b.texture->version : 0);
+            h = mix(h, (uint64_t(b.blend.src) << 32) | b.blend.dst);
+            if (b.scissor) h = mix(mix(h, (uint64_t(uint32_t(b.scissor->x)) << 32) | uint32_t(b.scissor->y)),
+                                   (uint64_t(uint32_t(b.scissor->w)) << 32) | uint32_t(b.scissor->h));
+            for (size_t i = it.firstIndex; i < it.firstIndex + it.indexCount; ++i) {
+                uint32_t words[5];
+                std::memcpy(words, &vertices_[indices_[i]], sizeof words);
+                for (uint32_t w : words) h = mix(h, w);
+            }
+            frameItems_.push_back({h, k.span});
+        }
+    }
+    // The run: its indices without the hidden items (batches left empty go), each batch's box.
+    run.batches.clear();
+    run.boxes.clear();
+    run.kept.clear();
+    std::vector<size_t> newBatch(batches_.size(), SIZE_MAX);
+    if (anyDropped) kept_.clear();
+    for (size_t bi = 0, k = 0; bi < batches_.size(); ++bi) {
+        Batch b = batches_[bi];
+        size_t first = kept_.size();
+        PixelSpan box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        size_t count = 0;
+        for (; k < kept.size() && kept[k].batch == bi; ++k) {
+            const DrawItem& it = items_[kept[k].item];
+            if (anyDropped)
+                kept_.insert(kept_.end(), indices_.begin() + ptrdiff_t(it.firstIndex),
+                             indices_.begin() + ptrdiff_t(it.firstIndex + it.indexCount));
+            const PixelSpan& sp = kept[k].span;
+            box = {std::min(box.x0, sp.x0), std::min(box.y0, sp.y0), std::max(box.x1, sp.x1), std::max(box.y1, sp.y1)};
+            run.kept.push_back({run.batches.size(), kept[k].item, sp, kept[k].pixels});
+            ++count;
+        }
+        if (count == 0) continue;
+        if (anyDropped) {
+            b.firstIndex = first;
+            b.indexCount = kept_.size() - first;
+        }
+        run.batches.push_back(b);
+        run.boxes.push_back(box);
+    }
+    if (anyDropped) indices_.swap(kept_);
+}
+
+void BatchRenderer::drawRun(const Run& run, const std::vector<PixelSpan>* spans) {
+    if (run.batches.empty()) return;
+    if (!spans) {
+        for (const Kept& k : run.kept) drawnPixels_ += k.pixels;
+        drawCalls_ += uint32_t(run.batches.size());
+        drawBatches(run.vertices, run.indices, run.batches);
+        return;
+    }
+    // Only the dirty spans: each batch that reaches one, clipped to it.
+    std::vector<Batch>& out = spanBatches_;
+    out.clear();
+    for (const PixelSpan& sp : *spans) {
+        for (size_t bi = 0; bi < run.batches.size(); ++bi) {
+            if (run.boxes[bi].intersect(sp).empty()) continue;
+            Batch b = run.batches[bi];
+            PixelSpan clip = b.scissor ? spanOf(*b.scissor).intersect(sp) : sp;
+            if (clip.empty()) continue;
+            b.scissor = rectOf(clip);
+            out.push_back(b);
+        }
+    }
+    for (const Kept& k : run.kept) {
+        long long in = 0, all = k.span.area();
+        for (const PixelSpan& sp : *spans) in += k.span.intersect(sp).area();
+        drawnPixels_ += in >= all ? k.pixels : std::min(k.pixels, double(in));
+    }
+    drawCalls_ += uint32_t(out.size());
+    if (!out.empty()) drawBatches(run.vertices, run.indices, out);
 }
 
 void BatchRenderer::flush() {
     closeBatch();
-    if (!batches_.empty()) drawBatches(vertices_, indices_, batches_);
+    if (!batches_.empty()) {
+        Run& run = recording_ && surfaces_.size() == 1 ? runs_.emplace_back() : scratchRun_;
+        cover(run);
+        run.vertices.swap(vertices_);
+        run.indices.swap(indices_);
+        if (&run == &scratchRun_) {
+            drawRun(run, nullptr);
+            // The arrays go back, so their room is kept.
+            run.vertices.swap(vertices_);
+            run.indices.swap(indices_);
+        }
+    }
     batches_.clear();
     vertices_.clear();
     indices_.clear();
+    items_.clear();
     batchStart_ = 0;
+    batchFirstItem_ = 0;
     batchTexture_ = nullptr;
+}
+
+void BatchRenderer::drawRecorded() {
+    if (!recording_) return;
+    recording_ = false;
+    bindSurface(surfaces_[0]);
+    clearSurface(frameClear_);
+    for (const Run& r : runs_) drawRun(r, nullptr);
+    runs_.clear();
+    if (surfaces_.size() > 1 && !currentSurface().discard) bindSurface(currentSurface());
+}
+
+void BatchRenderer::settle() {
+    flush();
+    if (surfaces_.size() == 1) drawRecorded();
 }
 
 RenderStats BatchRenderer::stats() const {
@@ -269,6 +538,9 @@ RenderStats BatchRenderer::stats() const {
     s.drawCalls = drawCalls_;
     s.quads = quads_;
     s.culled = culled_;
+    s.hidden = hidden_;
+    s.drawnPixels = drawnPixels_;
+    s.framePixels = double(surfaces_[0].pixelWidth) * double(surfaces_[0].pixelHeight);
     s.textureBytes = token_->liveBytes;
     return s;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -128,7 +129,52 @@ std::string readAll(const std::string& path) {
     return ss.str();
 }
 
+bool allOpaque(const Pixels& p) {
+    for (size_t i = 3; i < p.rgba.size(); i += 4)
+        if (p.rgba[i] != 255) return false;
+    return !p.rgba.empty();
+}
+
 }  // namespace
+
+bool writeOpaqueList(const std::string& outDir, const std::vector<std::string>& pictures) {
+    // The remembered answers: "<seconds> <bytes> <0|1> <file>" a line.
+    const std::string cacheFile = outDir + "/.hashes/opaque-pictures";
+    std::map<std::string, std::string> remembered;  // file → "<seconds> <bytes> <0|1>"
+    {
+        std::istringstream in(readAll(cacheFile));
+        for (std::string line; std::getline(in, line);) {
+            size_t third = line.find(' ', line.find(' ', line.find(' ') + 1) + 1);
+            if (third != std::string::npos) remembered[line.substr(third + 1)] = line.substr(0, third);
+        }
+    }
+    std::vector<std::string> opaque;
+    std::string cache;
+    for (const std::string& file : pictures) {
+        std::error_code ec;
+        const std::string path = outDir + "/" + file;
+        auto size = fs::file_size(path, ec);
+        if (ec) continue;
+        auto time = fs::last_write_time(path, ec).time_since_epoch().count();
+        std::string stamp = std::to_string(time) + " " + std::to_string(size);
+        bool isOpaque;
+        auto it = remembered.find(file);
+        if (it != remembered.end() && it->second.rfind(stamp + " ", 0) == 0) {
+            isOpaque = it->second.back() == '1';
+        } else {
+            Pixels pic;
+            isOpaque = readPremultipliedPng(path, pic) && allOpaque(pic);
+        }
+        cache += stamp + (isOpaque ? " 1 " : " 0 ") + file + "\n";
+        if (isOpaque) opaque.push_back(file);
+    }
+    std::sort(opaque.begin(), opaque.end());
+    std::string list;
+    for (auto& f : opaque) list += f + "\n";
+    std::ofstream(cacheFile, std::ios::binary) << cache;
+    if (readAll(outDir + "/opaque.txt") != list) std::ofstream(outDir + "/opaque.txt", std::ios::binary) << list;
+    return true;
+}
 
 bool fitsOnPage(int width, int height) {
     // Small props are what a page is for: many of them on one screen, each a draw call of its own

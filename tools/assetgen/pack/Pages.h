@@ -29,4 +29,9 @@ bool fitsOnPage(int width, int height);
 // `jobs` threads, and writes the page list. False when a page could not be made.
 bool makePages(const std::string& outDir, std::vector<PageGroup> groups, int jobs, bool force);
 
+// Writes "opaque.txt": every picture (of `pictures`, files under `outDir`) and every frame on a page
+// with no transparent pixel, one name a line, so the game can draw them without blending. What
+// each file held is remembered by its time and size, so an unchanged build reads no picture.
+bool writeOpaqueList(const std::string& outDir, const std::vector<std::string>& pictures);
+
 }  // namespace assetgen

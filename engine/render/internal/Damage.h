@@ -1,0 +1,57 @@
+// What changed on the frame from one frame to the next, as a grid of dirty tiles: the frame's quads
+// and meshes are compared with the last frame's by their content (texture and its version, blend,
+// clip, vertices), in drawing order, and the boxes of those that appeared, went or changed are
+// dirty. Drawing the dirty tiles again over the last picture gives the same bytes as drawing the
+// whole frame, because every pixel outside them is covered by the same draws in the same order.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace engine::render_internal {
+
+// An inclusive span of pixels, origin bottom left.
+struct PixelSpan {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    bool empty() const { return x0 > x1 || y0 > y1; }
+    long long area() const { return empty() ? 0 : (long long)(x1 - x0 + 1) * (y1 - y0 + 1); }
+    PixelSpan intersect(const PixelSpan& o) const {
+        return {x0 > o.x0 ? x0 : o.x0, y0 > o.y0 ? y0 : o.y0, x1 < o.x1 ? x1 : o.x1, y1 < o.y1 ? y1 : o.y1};
+    }
+};
+
+// One draw of the frame as the comparison sees it.
+struct FrameItem {
+    uint64_t signature = 0;
+    PixelSpan span;  // the pixels it may touch, clipped
+};
+
+class DamageTracker {
+public:
+    static constexpr int kTile = 32;
+    // Frames of changes kept: a window's buffer older than this is drawn whole.
+    static constexpr int kHistory = 4;
+    // Above this share of dirty tiles the frame is drawn whole.
+    static constexpr double kWholeShare = 0.7;
+    // At most this many spans are drawn (more are joined).
+    static constexpr int kMaxSpans = 8;
+
+    // The frame just drawn: compares it with the last one and keeps its changes. `paramsKey` stands
+    // for everything else that shapes the picture (size, clear colour, place): a change forgets all.
+    void endFrame(std::vector<FrameItem>& items, int width, int height, uint64_t paramsKey);
+    // The spans to draw again over a buffer holding the picture of `age` frames ago (0: unknown),
+    // given the frame just compared. Empty with `whole` set when the frame must be drawn whole.
+    std::vector<PixelSpan> dirty(int age, bool& whole) const;
+    // Forgets every change: the next frames are drawn whole until the history is long enough.
+    void forget();
+
+private:
+    std::vector<FrameItem> last_;
+    bool haveLast_ = false;
+    int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0;
+    uint64_t paramsKey_ = 0;
+    std::deque<std::vector<bool>> history_;  // newest first: each frame's dirty tiles
+};
+
+}  // namespace engine::render_internal
