@@ -88,7 +88,7 @@ protected:
         host::Options o;
         o.width = w;
         o.height = h;
-        o.lang = "en";
+        o.run.language = "en";
         o.seed = 1;
         o.writable = writable.string();
         o.assets = PF_ASSETS_DIR;
