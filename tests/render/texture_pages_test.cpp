@@ -182,6 +182,9 @@ TEST_F(Pages, InTheBackgroundAPictureHasItsSizeAtOnceAndItsPixelsWithinFrames) {
 
 TEST_F(Pages, PicturesOfAScreenLeftBeforeTheyLoadedAreLetGo) {
     cache().setBackgroundLoading(true);
+    // No room for unheld pictures: the loader thread may finish a picture before the frame that
+    // leaves the screen, and a finished one would rightly be kept within the budget.
+    cache().setUnusedBudget(0);
     auto* next = Scene::create();
     scene_->addChild(Sprite::create("green4.png"));
     scene_->addChild(Sprite::create("red.png"));
@@ -190,6 +193,7 @@ TEST_F(Pages, PicturesOfAScreenLeftBeforeTheyLoadedAreLetGo) {
     EXPECT_EQ(cache().loadingCount(), 0u);
     EXPECT_EQ(cache().textureCount(), 0u);
     EXPECT_EQ(cache().getTexture("green4.png"), nullptr);
+    cache().setUnusedBudget(TextureCache::kDefaultUnusedBudget);
 }
 
 TEST_F(Pages, DrawingIntoARenderTextureBringsInWhatIsStillLoading) {
