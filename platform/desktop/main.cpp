@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 #include <thread>
@@ -62,6 +63,23 @@ engine::Vec2 toView(SDL_Window* w, const engine::Letterbox& lb, float x, float y
     SDL_GetWindowSize(w, &ww, &wh);
     SDL_GL_GetDrawableSize(w, &dw, &dh);
     return engine::toPicture(lb, {x * float(dw) / float(ww), y * float(dh) / float(wh)});
+}
+
+// The keys the game knows (a switch interface sends Space, Enter, Tab or an arrow).
+std::optional<engine::Key> gameKey(const SDL_Keysym& k) {
+    switch (k.sym) {
+        case SDLK_SPACE: return engine::Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return engine::Key::Enter;
+        case SDLK_TAB: return (k.mod & KMOD_SHIFT) ? engine::Key::ShiftTab : engine::Key::Tab;
+        case SDLK_LEFT: return engine::Key::Left;
+        case SDLK_RIGHT: return engine::Key::Right;
+        case SDLK_UP: return engine::Key::Up;
+        case SDLK_DOWN: return engine::Key::Down;
+        case SDLK_ESCAPE: return engine::Key::Escape;
+        case SDLK_BACKSPACE: return engine::Key::Backspace;
+        default: return std::nullopt;
+    }
 }
 
 // What the person asked of the window.
@@ -143,9 +161,11 @@ int runWindow(host::Session& s, const WindowChoices& choices) {
                         fullscreen = !fullscreen;
                         setFullscreen(win, fullscreen);
                     }
-                    if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                                          e.key.keysym.sym == SDLK_AC_BACK))
-                        dir.queueBackKey();
+                    if (!e.key.repeat && e.key.keysym.sym == SDLK_AC_BACK) dir.queueBackKey();
+                    [[fallthrough]];
+                case SDL_KEYUP:
+                    // A key held down repeats nothing: each press is one press.
+                    if (auto k = gameKey(e.key.keysym); k && !e.key.repeat) dir.queueKey(*k, e.type == SDL_KEYDOWN);
                     break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
@@ -250,6 +270,8 @@ int main(int argc, char** argv) {
     opts.run.music = people.music;
     opts.run.effects = people.sound;
     opts.run.settingsLocked = people.kiosk.value_or(false);
+    opts.access = people.access.value_or(engine::AccessMode::Touch);
+    opts.scanSeconds = people.scanSeconds.value_or(engine::kScanSecondsDefault);
 
     // A bad script is reported before anything else is looked for.
     host::ParsedScript script;

@@ -1,0 +1,43 @@
+// What a screen tells the focus about one of its touchable nodes beyond "a tap at its centre
+// presses it". Menu items are focus targets without being registered; other nodes (sprites used as
+// hit areas, cards, tools) are registered with FocusManager::add().
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Node;
+
+struct FocusTarget {
+    // Targets go in reading order (rows top to bottom, left to right) within a group; lower groups
+    // come first (menu items are in group 0).
+    int group = 0;
+    // Extra condition for being a target now (the screen's state); empty: always while shown.
+    std::function<bool()> available;
+    // A container: while it is shown, only the targets inside it can take the focus (a chooser
+    // over the screen). The container itself is not a target.
+    bool modal = false;
+    // Called when the focus comes to this target while it is off screen, to bring it into view (a
+    // wide map scrolls there). Without it, an off-screen node is never a target.
+    std::function<void(Node*)> reveal;
+
+    // A press plays a short gesture through the touch path: the finger goes down at the first
+    // point, moves through the others and lifts at the last (world points). Empty: a tap at the
+    // centre, down with the key and up with the key.
+    std::function<std::vector<Vec2>()> gesture;
+
+    // A tool to carry: a press puts a finger down on it; the finger then travels by itself through
+    // `route` (world points still to visit, asked again at each point) and lifts when nothing is
+    // left or at the next press. With `drops`, the focus moves over those nodes meanwhile and the
+    // next press carries the finger to the chosen one and lifts it there.
+    bool carry = false;
+    std::function<std::vector<Vec2>()> route;
+    std::function<std::vector<Node*>()> drops;
+    float speed = 420;  // design points a second
+};
+
+}  // namespace engine
