@@ -8,6 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Device.h"
 #include "engine/director/TransitionRadial.h"
+#include "engine/input/FocusManager.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Sprite.h"
 
@@ -52,6 +53,10 @@ bool LanguageSelection::init() {
     sy = windowSize.height / (landscape ? 768.0f : 1024.0f);
     if (landscape) layoutLandscape();
     else layoutPortrait();
+    // While the chooser is up only its flags and its close button take the focus (its backdrop,
+    // a button that swallows touches, is none).
+    engine::focus().add(this, {.modal = true});
+    engine::focus().add(backgroundItem, {.available = [] { return false; }});
     return true;
 }
 

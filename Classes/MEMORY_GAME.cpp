@@ -1,5 +1,7 @@
 #include "MEMORY_GAME.h"
 
+#include "engine/input/FocusManager.h"
+
 #include "CompleteScreen.h"
 #include "GoogleAnalytics.h"
 #include "MyEffect.h"
@@ -182,6 +184,7 @@ void MEMORY_GAME::buildCards() {
         back->setPosition(kCardParked);
         addChild(back, 2);
         card_backs[i] = back;
+        engine::focus().add(back, {.available = [this] { return selection_allowed; }});
         face_open[i] = false;
         face_placed[i] = false;
 

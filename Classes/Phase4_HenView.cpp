@@ -8,6 +8,7 @@
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
 #include "demoClass.h"
+#include "engine/input/FocusManager.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/TransitionRadial.h"
@@ -235,6 +236,8 @@ void Phase4_HenView::buildHint() {
     const float s = factorMean();
     hintLayer = engine::Layer::create();
     addChild(hintLayer, 11);
+    // Keyboard and switch play: the first press anywhere starts the belt, as a first touch does.
+    engine::focus().add(hintLayer, {.available = [this] { return gameStarted == 0 && isTouchEnabled(); }});
     auto* belt = addSprite(hintLayer, "HenView_roler_belt.png", kHintHand, 10);
     belt->setScale(factorX(), factorY());
     for (const HintPart& part : kHintFoods) addSprite(hintLayer, part.image, part.pos, 10)->setScale(s);
@@ -297,6 +300,7 @@ void Phase4_HenView::SetObject(float) {
     food->setScale(factorMean());
     food->setPosition(kFoodStartX * factorX(), (kFoodLowestY + kFoodRise * unitRandom()) * factorY());
     addChild(food, 0, nextFoodTag);
+    engine::focus().add(food, {.group = 1, .available = [this] { return gameStarted != 0; }});
     ++nextFoodTag;
     food->runAction(everyBeltStep(engine::MoveBy::create(kBeltStep, Vec2(-beltSpeed * factorX(), 0))));
     if (k >= 3) food->setVertexZ(kHenFood);

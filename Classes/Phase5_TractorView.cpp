@@ -1,6 +1,8 @@
 #include "Phase5_TractorView.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "BirdLayer.h"
@@ -11,6 +13,7 @@
 #include "SettingPanel.h"
 #include "SkyLayer.h"
 #include "demoClass.h"
+#include "engine/input/FocusManager.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/TransitionRadial.h"
@@ -81,6 +84,19 @@ bool Phase5_TractorView::init() {
     buildTractor();
     buildBoards();
     tractorRestPoint = tractor->getPosition();
+    // Keyboard and switch play: each press drives the tractor one lane on, up to the top lane and
+    // then down again, through the same drag a finger makes.
+    engine::focus().add(hitBox, {.available = [this] { return isTouchEnabled() && steerTouchId == -1; },
+                                 .hitArea = true,
+                                 .gesture = [this, up = std::make_shared<bool>(true)] {
+                                     const float top = kSteerTop * factorY(), lane = top / 2;
+                                     const float y = tractorRestPoint.y;
+                                     if (y + lane > top + 1) *up = false;
+                                     else if (y - lane < -1) *up = true;
+                                     const float to = std::clamp(y + (*up ? lane : -lane), 0.0f, top);
+                                     const Vec2 a = engine::worldCentre(hitBox);
+                                     return std::vector<Vec2>{a, a + Vec2(0, 2 * (to - y))};
+                                 }});
 
     // The scale timers, the keypad in 3.5 s, the panel with its arrow moved right, the wide-phone
     // shift and the home button.

@@ -13,6 +13,7 @@
 #include "SkeletonSprite.h"
 #include "SkyLayer.h"
 #include "demoClass.h"
+#include "engine/input/FocusManager.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -313,6 +314,43 @@ void Phase6_HourseView::buildTools() {
     addChild(airReach_);
 
     brush_ = tool(kBrushPicture, {0.5f, 0.5f}, false);
+
+    // Keyboard and switch play: a press takes the tool of the stage, which then travels over the
+    // spots it has still to treat (the comb strokes the coat to and fro) until the stage is done
+    // or the next press puts it down.
+    const struct {
+        engine::Sprite* tool;
+        int stage;
+        int treats;
+        engine::Node* reach;
+    } tools[] = {{sponge_, kSoapStage, kUntouched, sponge_},
+                 {pipe_, kRinseStage, kSoaped, waterReach_},
+                 {blower_, kDryStage, kRinsed, airReach_},
+                 {brush_, kCombStage, -1, nullptr}};
+    for (const auto& t : tools) {
+        engine::focus().add(t.tool, {.available = [this, stage = t.stage] {
+                                         return isTouchEnabled() && cleaningStage == stage && toolInHand == kNoTool;
+                                     },
+                                     .carry = true,
+                                     .route = [this, t] {
+                                         std::vector<Vec2> spots;
+                                         const Vec2 finger = engine::focus().finger();
+                                         if (cleaningStage != t.stage || toolInHand == kNoTool) return spots;
+                                         if (!t.reach) {
+                                             // To and fro along the coat, low enough for the comb to work.
+                                             const engine::Rect b = body_->getWorldBoundingBox();
+                                             const float y = std::min(b.getMidY(), convertToWorldSpace({0, kCombMaxY * factorY()}).y - 20);
+                                             const Vec2 left{b.getMinX() + b.size.width * 0.2f, y};
+                                             const Vec2 right{b.getMaxX() - b.size.width * 0.2f, y};
+                                             spots.push_back(finger.distance(left) < finger.distance(right) ? right : left);
+                                             return spots;
+                                         }
+                                         for (int n = 0; n < kSpots; ++n)
+                                             if (spotState[n] == t.treats)
+                                                 spots.push_back(convertToWorldSpace(spotOnScreen(n)));
+                                         return engine::routeOver(finger, engine::worldCentre(t.reach), spots);
+                                     }});
+    }
 }
 
 engine::Sprite* Phase6_HourseView::tool(Tool t) const {

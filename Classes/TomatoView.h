@@ -100,6 +100,7 @@ private:
     void buildField();
     void buildCan();
     void buildPlants();
+    void addFocusTargets();
     void startWatering();
     void wateringDone();
     void canPulse();

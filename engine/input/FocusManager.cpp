@@ -134,10 +134,13 @@ std::vector<Node*> FocusManager::gather(Node* scene) {
     }
     std::vector<std::pair<int, Node*>> found;
     for (Node* n : order) {
-        if (!n->isRunning() || !n->isVisibleInTree() || !hasArea(n)) continue;
+        if (!n->isRunning() || !hasArea(n)) continue;
         if (modal && (n == modal || !inside(n, modal))) continue;
-        if (registered.count(n)) {
-            const Entry* e = entryOf(n);
+        const Entry* e = registered.count(n) ? entryOf(n) : nullptr;
+        const bool shown = e && e->options.hitArea ? !n->getParent() || n->getParent()->isVisibleInTree()
+                                                   : n->isVisibleInTree();
+        if (!shown) continue;
+        if (e) {
             if (e->options.modal) continue;
             if (e->options.available && !e->options.available()) continue;
             if (!onScreen(n) && !e->options.reveal) continue;
@@ -283,6 +286,8 @@ void FocusManager::press(bool down) {
         path_.clear();
         liftAtEnd_ = false;
         fingerDown(centreOf(n));
+        // A first small move, so the screen takes the tool into the hand before the route is read.
+        path_ = {centreOf(n) + Vec2(2, 0)};
         if (carryOptions_.drops) {
             // Choosing where the tool goes is the next choice: scanning goes on over the drops.
             current_ = nullptr;
@@ -338,6 +343,7 @@ void FocusManager::stepFinger(float dt) {
     if (!fingerIsDown_ || tapDown_) return;
     const bool travelling = carrying_ && !liftAtEnd_;
     if (path_.empty() && travelling) {
+        if (carryOptions_.drops && !carryOptions_.route) return;  // waiting for the child to choose where it goes
         if (carryOptions_.route) path_ = carryOptions_.route();
         if (path_.empty() && !carryOptions_.drops) {
             // Nothing left to do with the tool: it is put down where it is.
@@ -358,7 +364,10 @@ void FocusManager::stepFinger(float dt) {
             p = path_.front();
             path_.erase(path_.begin());
             budget -= len;
-            if (travelling) break;  // a fresh look at what is left at every point
+            if (travelling) {
+                path_.clear();  // a fresh look at what is left at every point
+                break;
+            }
         } else {
             p = p + d * (budget / len);
             budget = 0;

@@ -46,6 +46,8 @@ public:
     // The targets of the last gathering, in order.
     std::vector<Node*> targets() const;
     bool isCarrying() const { return carrying_.get() != nullptr; }
+    // Where the finger of a press or a carried tool is (world points).
+    Vec2 finger() const { return finger_; }
     // A press is still playing out (its gesture, or what it started: a flight, a fade).
     bool isBusy() const { return busy_; }
     // The targets of `scene` now, in order (what update() gathers).

@@ -18,6 +18,9 @@ struct FocusTarget {
     int group = 0;
     // Extra condition for being a target now (the screen's state); empty: always while shown.
     std::function<bool()> available;
+    // An invisible sprite laid over a picture as its hit area: its own visible flag is ignored
+    // (its parents still must be shown).
+    bool hitArea = false;
     // A container: while it is shown, only the targets inside it can take the focus (a chooser
     // over the screen). The container itself is not a target.
     bool modal = false;
@@ -39,5 +42,12 @@ struct FocusTarget {
     std::function<std::vector<Node*>()> drops;
     float speed = 420;  // design points a second
 };
+
+// The centre of a node's world bounding box.
+Vec2 worldCentre(const Node* node);
+// Finger points for a carried tool whose working part (at `reach`, world points) follows the
+// finger at a fixed offset: the points that bring it over each of `spots`, nearest first from
+// `finger`.
+std::vector<Vec2> routeOver(Vec2 finger, Vec2 reach, const std::vector<Vec2>& spots);
 
 }  // namespace engine

@@ -1,0 +1,253 @@
+// Keyboard and switch play through the in-process driver: keys on the virtual clock move the
+// focus and press what it is on, one switch waits for the scanning highlight, two switches step it.
+#include <algorithm>
+
+#include "Activities.h"
+#include "HelloWorld.h"
+#include "MEMORY_GAME.h"
+#include "SHEEP_VIEW.h"
+#include "engine/input/FocusManager.h"
+#include "engine/input/FocusRing.h"
+#include "engine/scene/Menu.h"
+#include "game_fixture.h"
+#include "level_screen.h"
+
+namespace {
+
+using engine::AccessMode;
+using engine::Key;
+using engine::Node;
+
+class Access : public gametest::GameFixture {
+protected:
+    engine::FocusManager& focus() { return engine::Director::instance().getFocus(); }
+    void use(AccessMode mode, float scan = 1.0f) {
+        focus().setMode(mode);
+        focus().setScanSeconds(scan);
+    }
+    void key(Key k) {
+        engine::Director::instance().queueKey(k, true);
+        frames(1);
+        engine::Director::instance().queueKey(k, false);
+        frames(1);
+    }
+    // Brings the focus to `wanted` the way the mode does (Tab, the moving switch, or waiting for
+    // the scan) and takes it with Space.
+    ::testing::AssertionResult choose(Node* wanted) {
+        const AccessMode mode = focus().getMode();
+        for (int i = 0; i < 60 * 60 && focus().focused() != wanted; ++i) {
+            if (mode == AccessMode::Switch1) frames(1);
+            else key(mode == AccessMode::Switch2 ? Key::Right : Key::Tab);
+        }
+        if (focus().focused() != wanted) return ::testing::AssertionFailure() << "the focus never came to the target";
+        key(Key::Space);
+        return ::testing::AssertionSuccess();
+    }
+    template <class T>
+    T* screen() const {
+        auto found = findAll([](Node* n) { return dynamic_cast<T*>(n) != nullptr; });
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
+    }
+    void openMap() {
+        engine::Director::instance().replaceScene(level_screen::scene());
+        wait(4.0);
+    }
+    // Every target now is shown, on screen and in a shown parent chain.
+    void expectTargetsShown() {
+        for (Node* n : focus().targets()) {
+            ASSERT_TRUE(n->isRunning());
+            ASSERT_TRUE(!n->getParent() || n->getParent()->isVisibleInTree());
+            engine::Vec2 c = centre(n);
+            if (!dynamic_cast<level_screen*>(n->getParent() ? n->getParent()->getParent() : nullptr))
+                EXPECT_TRUE(c.x >= 0 && c.x <= 1024 && c.y >= 0 && c.y <= 768) << c.x << "," << c.y;
+        }
+    }
+};
+
+class AccessModes : public Access, public ::testing::WithParamInterface<AccessMode> {};
+
+// From the map to the celebration: the memory station, then three levels of cards, each pair
+// found by the focus alone.
+TEST_P(AccessModes, TheMemoryGameFromTheMapToTheCelebration) {
+    use(GetParam());
+    openMap();
+    ASSERT_EQ(screenClass(), "level_screen");
+    auto* map = screen<level_screen>();
+    Node* station = nullptr;
+    for (size_t i = 0; i < activities::all().size(); ++i)
+        if (activities::all()[i].viewNo == activities::kMemoryGame) station = map->stations[i].sprite;
+    ASSERT_TRUE(choose(station));
+    wait(3.5);
+    for (int level = 0; level < 3; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(screenClass(), "MEMORY_GAME");
+        MEMORY_GAME* game = screen<MEMORY_GAME>();
+        const int cards = game->cardCount();
+        for (int k = 0; k < cards / 2; ++k) {
+            for (int face : {2 * k, 2 * k + 1}) {
+                Node* back = nullptr;
+                for (int i = 0; i < cards; ++i)
+                    if (game->cardBack(i)->getPosition() == game->cardFace(face)->getPosition()) back = game->cardBack(i);
+                ASSERT_TRUE(back);
+                ASSERT_TRUE(choose(back));
+            }
+            wait(1.1);
+        }
+        EXPECT_EQ(game->pairsFound(), cards / 2);
+        wait(level < 2 ? 3.5 : 1.5);
+    }
+    EXPECT_EQ(screenClass(), "CompleteScreen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AccessModes,
+                         ::testing::Values(AccessMode::Keyboard, AccessMode::Switch1, AccessMode::Switch2),
+                         [](const auto& info) { return std::string(engine::accessModeName(info.param)); });
+
+// The sheep's shaver, taken by one press, travels over the wool by itself until the sheep is done.
+TEST_P(AccessModes, TheSheepIsShornWithOnePress) {
+    use(GetParam());
+    sheep_level_no = 1;
+    engine::Director::instance().replaceScene(SHEEP_VIEW::scene());
+    wait(4.0);
+    auto* sheep = screen<SHEEP_VIEW>();
+    ASSERT_TRUE(sheep);
+    Node* shaver = nullptr;
+    for (Node* n : focus().targets())
+        if (n->getLocalZOrder() == 100) shaver = n;
+    ASSERT_TRUE(shaver);
+    ASSERT_TRUE(choose(shaver));
+    EXPECT_TRUE(focus().isCarrying());
+    for (int i = 0; i < 60 * 60 && screenClass() == "SHEEP_VIEW"; ++i) {
+        frames(1);
+        if (i % 300 == 0) printf("carry %d finger %.0f,%.0f busy %d\n", focus().isCarrying(), focus().finger().x, focus().finger().y, focus().isBusy());
+    }
+    EXPECT_EQ(screenClass(), "complated_screen_sheep");
+}
+
+TEST_F(Access, TheMenuPanelSwitchesChangeByKeyboard) {
+    use(AccessMode::Keyboard);
+    wait(6.0);
+    ASSERT_EQ(screenClass(), "HelloWorld");
+    auto* menu = screen<HelloWorld>();
+    ASSERT_TRUE(choose(menu->gearItem));
+    wait(1.2);
+    const int before = sound_flag;
+    ASSERT_TRUE(choose(menu->musicItem));
+    wait(0.2);
+    EXPECT_NE(sound_flag, before) << "the music switch flipped";
+    const int effects = music;
+    ASSERT_TRUE(choose(menu->effectsItem));
+    wait(0.2);
+    EXPECT_NE(music, effects) << "the effects switch flipped";
+    // A closed panel's buttons are no targets.
+    ASSERT_TRUE(choose(menu->gearItem));
+    wait(1.5);
+    auto t = focus().targets();
+    EXPECT_EQ(std::count(t.begin(), t.end(), menu->musicItem), 0);
+}
+
+TEST_F(Access, TheFocusNeverRestsOnHiddenOrOffScreenNodesAndFollowsTheScreen) {
+    use(AccessMode::Switch1, 0.5f);
+    openMap();
+    for (int i = 0; i < 40; ++i) {
+        wait(0.5);
+        ASSERT_NO_FATAL_FAILURE(expectTargetsShown());
+        Node* f = focus().focused();
+        ASSERT_TRUE(f);
+        auto t = focus().targets();
+        EXPECT_EQ(std::count(t.begin(), t.end(), f), 1);
+    }
+    // The chooser covers the map: only its flags and its close button are targets.
+    auto* map = screen<level_screen>();
+    ASSERT_TRUE(choose(map->languageSprite));
+    wait(1.0);
+    auto t = focus().targets();
+    ASSERT_FALSE(t.empty());
+    for (Node* n : t) EXPECT_TRUE(dynamic_cast<engine::MenuItem*>(n)) << "a map node under the chooser";
+}
+
+TEST_F(Access, OneSwitchScansOnTheVirtualClockAndWaitsAfterAChoice) {
+    use(AccessMode::Switch1, 2.0f);
+    wait(6.0);
+    ASSERT_EQ(screenClass(), "HelloWorld");
+    auto t = focus().targets();
+    ASSERT_GE(t.size(), 2u);
+    Node* before = focus().focused();
+    while (focus().focused() == before) frames(1);  // the moment the highlight moves on
+    Node* first = focus().focused();
+    wait(1.9);
+    EXPECT_EQ(focus().focused(), first) << "still resting";
+    wait(0.2);
+    EXPECT_NE(focus().focused(), first) << "moved on after 2 s";
+    // Scanning starts from the first target again after a choice (the title's tap here).
+    auto* menu = screen<HelloWorld>();
+    ASSERT_TRUE(choose(menu->titleSprite));
+    EXPECT_TRUE(focus().isBusy());
+    int waited = 0;
+    for (; waited < 600 && focus().isBusy(); ++waited) frames(1);
+    EXPECT_FALSE(focus().isBusy());
+    EXPECT_EQ(focus().focused(), focus().targets().front());
+}
+
+TEST_F(Access, KeysHeldRepeatedOrPressedDuringATransitionDoNoHarm) {
+    use(AccessMode::Keyboard);
+    wait(6.0);
+    auto* menu = screen<HelloWorld>();
+    ASSERT_TRUE(choose(menu->playItem));
+    // Keys pressed while the fade runs, repeated downs of a held key, ups without downs.
+    for (int i = 0; i < 30; ++i) {
+        engine::Director::instance().queueKey(Key::Space, true);
+        engine::Director::instance().queueKey(Key::Tab, true);
+        engine::Director::instance().queueKey(Key::Enter, false);
+        frames(1);
+    }
+    engine::Director::instance().queueKey(Key::Space, false);
+    wait(8.0);
+    EXPECT_EQ(screenClass(), "level_screen");
+    EXPECT_EQ(engine::Director::instance().getTouchDispatcher().activeTouches(), 0u) << "no finger left down";
+    EXPECT_TRUE(focus().focused());
+}
+
+TEST_F(Access, TouchModeHasNoFocusAndIgnoresKeysButBack) {
+    wait(6.0);
+    key(Key::Tab);
+    key(Key::Space);
+    EXPECT_FALSE(focus().focused());
+    EXPECT_TRUE(focus().targets().empty());
+    EXPECT_EQ(dump().dump().find("\"focus\""), std::string::npos);
+}
+
+class AccessPictures : public Access {
+protected:
+    AccessPictures() { render = true; }
+};
+
+TEST_F(AccessPictures, TheFocusRingIsDrawnOverEverything) {
+    use(AccessMode::Keyboard);
+    wait(6.0);
+    auto* menu = screen<HelloWorld>();
+    ASSERT_TRUE(choose(menu->playItem));  // not pressed for long: the ring is on it before the fade
+    auto& dir = engine::Director::instance();
+    if (!dir.getRenderer().drawsPixels()) GTEST_SKIP() << "no pixels";
+    // Back on a fresh menu, the ring around the play button.
+    start();
+    use(AccessMode::Keyboard);
+    wait(6.0);
+    menu = screen<HelloWorld>();
+    for (int i = 0; i < 10 && focus().focused() != menu->playItem; ++i) key(Key::Tab);
+    ASSERT_EQ(focus().focused(), menu->playItem);
+    dir.drawScene();
+    engine::Image img;
+    ASSERT_TRUE(dir.getRenderer().readPixels(img));
+    img.unpremultiply();
+    const engine::Rect box = menu->playItem->getWorldBoundingBox();
+    // Just outside the button on its left edge, halfway up: the ring's bright band.
+    int yellow = 0;
+    for (float dx = 8; dx < 26; dx += 1) {
+        const uint32_t p = pixelAt(img, {box.getMinX() - dx, box.getMidY()});
+        if ((p >> 24) > 230 && ((p >> 16) & 255) > 180 && ((p >> 8) & 255) < 60) ++yellow;
+    }
+    EXPECT_GE(yellow, 6) << "a thick bright band beside the button";
+}
+
+}  // namespace
