@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, AccessModes,
                          ::testing::Values(AccessMode::Keyboard, AccessMode::Switch1, AccessMode::Switch2),
                          [](const auto& info) { return std::string(engine::accessModeName(info.param)); });
 
-// The sheep's shaver, taken by one press, travels over the wool by itself until the sheep is done.
+// The sheep's shaver, taken by one press, travels over the wool by itself until the sheep is done
+// and the next sheep (or its celebration) comes.
 TEST_P(AccessModes, TheSheepIsShornWithOnePress) {
     use(GetParam());
     sheep_level_no = 1;
@@ -117,11 +118,10 @@ TEST_P(AccessModes, TheSheepIsShornWithOnePress) {
     ASSERT_TRUE(shaver);
     ASSERT_TRUE(choose(shaver));
     EXPECT_TRUE(focus().isCarrying());
-    for (int i = 0; i < 60 * 60 && screenClass() == "SHEEP_VIEW"; ++i) {
-        frames(1);
-        if (i % 300 == 0) printf("carry %d finger %.0f,%.0f busy %d\n", focus().isCarrying(), focus().finger().x, focus().finger().y, focus().isBusy());
-    }
-    EXPECT_EQ(screenClass(), "complated_screen_sheep");
+    clearTrace();
+    for (int i = 0; i < 60 * 60 && events("scene").empty(); ++i) frames(1);
+    EXPECT_FALSE(focus().isCarrying()) << "the shaver is put down when the wool is gone";
+    ASSERT_EQ(events("scene").size(), 1u) << "the sheep was finished and the next screen came";
 }
 
 TEST_F(Access, TheMenuPanelSwitchesChangeByKeyboard) {
