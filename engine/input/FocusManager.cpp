@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/director/Director.h"
+#include "engine/input/DrawingOrder.h"
 #include "engine/input/FocusRing.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"
@@ -36,13 +37,6 @@ bool hasArea(const Node* n) {
     return b.size.width > 0.5f && b.size.height > 0.5f && std::isfinite(b.origin.x) && std::isfinite(b.origin.y);
 }
 
-void drawingOrder(Node* n, std::vector<Node*>& out) {
-    const auto& kids = n->sortedChildren();
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) drawingOrder(kids[i], out);
-    out.push_back(n);
-    for (; i < kids.size(); ++i) drawingOrder(kids[i], out);
-}
 
 bool inside(const Node* n, const Node* container) {
     for (const Node* p = n; p; p = p->getParent())
