@@ -217,7 +217,8 @@ void Harvest_Crop_View::buildScythe() {
     scythe->setPosition(scytheRest());
     // Keyboard and switch play: a press takes the scythe, which then sweeps over the stalks still
     // standing until the next press puts it down.
-    engine::focus().add(scythe, {.available = [this] { return isTouchEnabled(); },
+    engine::focus().add(scythe, {.group = engine::kPlayGroup,
+                                 .available = [this] { return isTouchEnabled(); },
                                  .carry = true,
                                  .route = [this] {
                                      std::vector<Vec2> left;

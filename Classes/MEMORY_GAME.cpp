@@ -184,7 +184,7 @@ void MEMORY_GAME::buildCards() {
         back->setPosition(kCardParked);
         addChild(back, 2);
         card_backs[i] = back;
-        engine::focus().add(back, {.available = [this] { return selection_allowed; }});
+        engine::focus().add(back, {.group = engine::kPlayGroup, .available = [this] { return selection_allowed; }});
         face_open[i] = false;
         face_placed[i] = false;
 

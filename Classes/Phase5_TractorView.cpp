@@ -85,18 +85,27 @@ bool Phase5_TractorView::init() {
     buildBoards();
     tractorRestPoint = tractor->getPosition();
     // Keyboard and switch play: each press drives the tractor one lane on, up to the top lane and
-    // then down again, through the same drag a finger makes.
-    engine::focus().add(hitBox, {.available = [this] { return isTouchEnabled() && steerTouchId == -1; },
+    // then down again, through the same drag a finger makes. The three lanes are the bottom, the
+    // middle and the top of the steering range: together they reach every height things come at,
+    // and for every obstacle one of them passes it by.
+    engine::focus().add(hitBox, {.group = engine::kPlayGroup,
+                                 .available = [this] { return isTouchEnabled() && steerTouchId == -1; },
                                  .hitArea = true,
                                  .gesture = [this, up = std::make_shared<bool>(true)] {
-                                     const float top = kSteerTop * factorY(), lane = top / 2;
+                                     const float top = kSteerTop * factorY(), inset = 2 * factorY();
+                                     const float lanes[] = {inset, top / 2, top - inset};
                                      const float y = tractorRestPoint.y;
-                                     if (y + lane > top + 1) *up = false;
-                                     else if (y - lane < -1) *up = true;
-                                     const float to = std::clamp(y + (*up ? lane : -lane), 0.0f, top);
+                                     if (y >= lanes[2] - 1) *up = false;
+                                     else if (y <= lanes[0] + 1) *up = true;
+                                     float to = y;
+                                     if (*up) to = *std::find_if(std::begin(lanes), std::end(lanes), [y](float l) { return l > y + 1; });
+                                     else to = *std::find_if(std::rbegin(lanes), std::rend(lanes), [y](float l) { return l < y - 1; });
+                                     // The finger's way in the window that moves the tractor there (a drag moves it half).
                                      const Vec2 a = engine::worldCentre(hitBox);
-                                     return std::vector<Vec2>{a, a + Vec2(0, 2 * (to - y))};
-                                 }});
+                                     const Vec2 local = convertToNodeSpace(a);
+                                     return std::vector<Vec2>{a, convertToWorldSpace(local + Vec2(0, 2 * (to - y)))};
+                                 },
+                                 .alone = true});
 
     // The scale timers, the keypad in 3.5 s, the panel with its arrow moved right, the wide-phone
     // shift and the home button.

@@ -37,6 +37,7 @@ constexpr Vec2 kSpotTable[Phase6_HourseView::kSpots] = {
 };
 
 constexpr Vec2 kToolRest{112, 284};
+constexpr engine::Size kToolHandle{200, 200};  // where the focus takes a long tool, around its rest point
 constexpr Vec2 kToolParking{-512, 284};
 
 // The birds crossing the sky: where each waits, where it starts its flight, and when it flaps.
@@ -317,7 +318,8 @@ void Phase6_HourseView::buildTools() {
 
     // Keyboard and switch play: a press takes the tool of the stage, which then travels over the
     // spots it has still to treat (the comb strokes the coat to and fro) until the stage is done
-    // or the next press puts it down.
+    // or the next press puts it down. The shower and the blower are long pictures that run off the
+    // window: the focus takes them by a handle where they rest in view.
     const struct {
         engine::Sprite* tool;
         int stage;
@@ -328,7 +330,16 @@ void Phase6_HourseView::buildTools() {
                  {blower_, kDryStage, kRinsed, airReach_},
                  {brush_, kCombStage, -1, nullptr}};
     for (const auto& t : tools) {
-        engine::focus().add(t.tool, {.available = [this, stage = t.stage] {
+        engine::Node* target = t.tool;
+        if (t.tool == pipe_ || t.tool == blower_) {
+            target = engine::Node::create();
+            target->setAnchorPoint({0.5f, 0.5f});
+            target->setContentSize(kToolHandle);
+            target->setPosition(t.tool->getAnchorPointInPoints());
+            t.tool->addChild(target);
+        }
+        engine::focus().add(target, {.group = engine::kPlayGroup,
+                                     .available = [this, stage = t.stage] {
                                          return isTouchEnabled() && cleaningStage == stage && toolInHand == kNoTool;
                                      },
                                      .carry = true,

@@ -116,7 +116,8 @@ bool SHEEP_VIEW::init() {
     addChild(shaver_, 100);
     // Keyboard and switch play: a press takes the shaver, which then travels over the wool left
     // until the sheep is done or the next press puts it down.
-    engine::focus().add(shaver_, {.available = [this] { return isTouchEnabled() && !finished_; },
+    engine::focus().add(shaver_, {.group = engine::kPlayGroup,
+                                  .available = [this] { return isTouchEnabled() && !finished_; },
                                   .carry = true,
                                   .route = [this] {
                                       std::vector<Vec2> wool;

@@ -126,7 +126,8 @@ const char* eitherLine(const char* odd, const char* even) { return (pennyfield::
 // tomatoes are pressed like buttons.
 void TomatoView::addFocusTargets() {
     for (int n = 1; n <= kSaplings; ++n)
-        engine::focus().add(basketSapling(n), {.available = [this] { return step == kIdle; },
+        engine::focus().add(basketSapling(n), {.group = engine::kPlayGroup,
+                                               .available = [this] { return step == kIdle; },
                                                .carry = true,
                                                .drops = [this] {
                                                    std::vector<engine::Node*> holes;
@@ -134,7 +135,8 @@ void TomatoView::addFocusTargets() {
                                                        if (holeMarker(h)->isVisible()) holes.push_back(holeMarker(h));
                                                    return holes;
                                                }});
-    engine::focus().add(can, {.available = [this] { return step == kIdle; },
+    engine::focus().add(can, {.group = engine::kPlayGroup,
+                              .available = [this] { return step == kIdle; },
                               .carry = true,
                               .route = [this] {
                                   std::vector<Vec2> dry;
@@ -145,7 +147,7 @@ void TomatoView::addFocusTargets() {
                                                            can->convertToWorldSpace(spout->getPosition()), dry);
                               }});
     for (int n = 1; n <= kPluckable; ++n)
-        engine::focus().add(tomato(n), {.available = [this] { return step == kPlucking; }});
+        engine::focus().add(tomato(n), {.group = engine::kPlayGroup, .available = [this] { return step == kPlucking; }});
 }
 
 bool TomatoView::init() {

@@ -9,6 +9,7 @@
 #include "engine/input/FocusRing.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ScrollView.h"
 
 namespace engine {
 
@@ -26,10 +27,52 @@ Vec2 centreOf(const Node* n) {
     return {b.getMidX(), b.getMidY()};
 }
 
-bool onScreen(const Node* n) {
+bool inWindow(Vec2 c) {
     Size win = Director::instance().getWinSize();
-    Vec2 c = centreOf(n);
     return c.x >= 0 && c.x <= win.width && c.y >= 0 && c.y <= win.height;
+}
+
+// The nearest scroll view around `n` that clips what it holds.
+ScrollView* clippingView(const Node* n) {
+    for (const Node* p = n->getParent(); p; p = p->getParent())
+        if (auto* sv = dynamic_cast<ScrollView*>(const_cast<Node*>(p)); sv && sv->isClippingToBounds()) return sv;
+    return nullptr;
+}
+
+bool inView(const ScrollView* sv, Vec2 world) {
+    Vec2 local = sv->convertToNodeSpace(world);
+    Size size = sv->getViewSize();
+    return local.x >= 0 && local.x <= size.width && local.y >= 0 && local.y <= size.height;
+}
+
+// Shown in the window now: its centre inside it and inside every scroll view's window around it.
+bool onScreen(const Node* n) {
+    Vec2 c = centreOf(n);
+    if (!inWindow(c)) return false;
+    for (const Node* p = n->getParent(); p; p = p->getParent())
+        if (auto* sv = dynamic_cast<const ScrollView*>(p); sv && sv->isClippingToBounds() && !inView(sv, c)) return false;
+    return true;
+}
+
+// Off screen only because a scroll view (itself shown) has it scrolled away: scrolling brings it in.
+bool scrolledAway(const Node* n) {
+    ScrollView* sv = clippingView(n);
+    if (!sv || !onScreen(sv)) return false;
+    Rect b = sv->getWorldBoundingBox();
+    return inWindow({b.getMidX(), b.getMidY()});
+}
+
+// Slides the content of the scroll view around `n` so that `n` comes to the middle of its window
+// (at once when `now`).
+void scrollIntoView(Node* n, bool now = false) {
+    ScrollView* sv = clippingView(n);
+    if (!sv) return;
+    Vec2 local = sv->convertToNodeSpace(centreOf(n));
+    Size size = sv->getViewSize();
+    Vec2 shift(size.width / 2 - local.x, size.height / 2 - local.y);
+    if (sv->getDirection() == ScrollView::Direction::Vertical) shift.x = 0;
+    if (sv->getDirection() == ScrollView::Direction::Horizontal) shift.y = 0;
+    sv->setContentOffset(sv->getContentOffset() + shift, !now);
 }
 
 bool hasArea(const Node* n) {
@@ -79,6 +122,7 @@ void FocusManager::setMode(AccessMode mode) {
     mode_ = mode;
     current_ = nullptr;
     targets_.clear();
+    tellFocus();
 }
 
 void FocusManager::setScanSeconds(float s) {
@@ -137,9 +181,10 @@ std::vector<Node*> FocusManager::gather(Node* scene) {
         if (e) {
             if (e->options.modal) continue;
             if (e->options.available && !e->options.available()) continue;
-            if (!onScreen(n) && !e->options.reveal) continue;
+            if (!onScreen(n) && !e->options.reveal && !scrolledAway(n)) continue;
+            if (e->options.alone && mode_ == AccessMode::Switch1) return {n};
             found.push_back({e->options.group, n});
-        } else if (pressableItem(n) && onScreen(n)) {
+        } else if (pressableItem(n) && (onScreen(n) || scrolledAway(n))) {
             found.push_back({0, n});
         }
     }
@@ -191,8 +236,10 @@ void FocusManager::focusIndex(size_t i) {
     Node* n = targets_[i].get();
     current_ = n;
     lastCentre_ = centreOf(n);
-    if (!onScreen(n))
+    if (!onScreen(n)) {
         if (const Entry* e = entryOf(n); e && e->options.reveal) e->options.reveal(n);
+        else scrollIntoView(n);
+    }
 }
 
 void FocusManager::moveBy(int step) {
@@ -269,6 +316,8 @@ void FocusManager::press(bool down) {
     if (fingerIsDown_) return;  // a gesture is still playing
     Node* n = current_.get();
     if (!n) return;
+    // Pressed while its scroll view still slides it in: the finger must meet it in view.
+    if (!onScreen(n) && scrolledAway(n)) scrollIntoView(n, true);
     const Entry* e = entryOf(n);
     pressed_ = n;
     busy_ = true;
@@ -379,12 +428,34 @@ bool FocusManager::settled() const {
     if (fingerIsDown_ || pressHeld_ || carrying_) return false;
     if (Director::instance().isInTransition()) return false;
     Node* n = pressed_.get();
+    if (const Entry* e = n ? entryOf(n) : nullptr; e && e->options.keepsMoving) return true;
     return !n || n->getNumberOfRunningActions() == 0;
+}
+
+void FocusManager::tellFocus() {
+    Node* now = isActive() ? current_.get() : nullptr;
+    Node* before = told_.get();
+    if (now == before) return;
+    told_ = now;
+    // Copies: a callback may register targets again.
+    if (const Entry* e = before ? entryOf(before) : nullptr; e && e->options.onFocus) {
+        auto cb = e->options.onFocus;
+        cb(false);
+    }
+    if (const Entry* e = now ? entryOf(now) : nullptr; e && e->options.onFocus) {
+        auto cb = e->options.onFocus;
+        cb(true);
+    }
 }
 
 void FocusManager::update(float dt, Node* scene, bool inTransition) {
     ringClock_ += dt;
     if (!isActive()) return;
+    step(dt, scene, inTransition);
+    tellFocus();
+}
+
+void FocusManager::step(float dt, Node* scene, bool inTransition) {
     if (scene_.get() != scene) {
         // A new screen: whatever was pressed or carried belonged to the old one.
         scene_ = scene;

@@ -71,12 +71,16 @@ private:
     void fingerMove(Vec2 p);
     void fingerUp(Vec2 p);
     bool settled() const;
+    void step(float dt, Node* scene, bool inTransition);
+    // Tells the targets the focus came to or left (their onFocus).
+    void tellFocus();
 
     AccessMode mode_ = AccessMode::Touch;
     float scanSeconds_ = kScanSecondsDefault;
     std::vector<Entry> entries_;
     std::vector<WeakRef<Node>> targets_;
     WeakRef<Node> current_;
+    WeakRef<Node> told_;           // the target last told it has the focus
     WeakRef<Node> scene_;
     Vec2 lastCentre_;
     // The press in progress.

@@ -14,7 +14,8 @@ class Node;
 
 struct FocusTarget {
     // Targets go in reading order (rows top to bottom, left to right) within a group; lower groups
-    // come first (menu items are in group 0).
+    // come first (menu items are in group 0). A screen's own play targets take kPlayGroup, so that
+    // scanning starts on them and the home and panel buttons come last.
     int group = 0;
     // Extra condition for being a target now (the screen's state); empty: always while shown.
     std::function<bool()> available;
@@ -41,7 +42,21 @@ struct FocusTarget {
     std::function<std::vector<Vec2>()> route;
     std::function<std::vector<Node*>()> drops;
     float speed = 420;  // design points a second
+
+    // The node moves on by itself for good (a food on a belt): what a press on it started has
+    // played out without waiting for its actions to end.
+    bool keepsMoving = false;
+    // Told when the focus comes to this target (true) and when it leaves it (false), e.g. to hold
+    // a moving target still while a switch user decides.
+    std::function<void(bool)> onFocus;
+    // With one switch, while this is a target it is the only one: the highlight stays on it and
+    // every press goes to it (a tractor steered through a drive, where waiting for the highlight
+    // to come round again would cost the child every star). The back key still leaves.
+    bool alone = false;
 };
+
+// The group of a screen's play targets (before its menu items, in group 0).
+constexpr int kPlayGroup = -1;
 
 // The centre of a node's world bounding box.
 Vec2 worldCentre(const Node* node);

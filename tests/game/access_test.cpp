@@ -3,9 +3,16 @@
 #include <algorithm>
 
 #include "Activities.h"
+#include "DressupView.h"
+#include "Harvest_Crop_View.h"
 #include "HelloWorld.h"
 #include "MEMORY_GAME.h"
+#include "Phase4_HenView.h"
+#include "Phase5_TractorView.h"
+#include "Phase6_HourseView.h"
 #include "SHEEP_VIEW.h"
+#include "SettingPanel.h"
+#include "TomatoView.h"
 #include "engine/input/FocusManager.h"
 #include "engine/input/FocusRing.h"
 #include "engine/scene/Menu.h"
@@ -17,9 +24,11 @@ namespace {
 using engine::AccessMode;
 using engine::Key;
 using engine::Node;
+using engine::Vec2;
 
 class Access : public gametest::GameFixture {
-protected:
+public:
+    using GameFixture::screenClass;
     engine::FocusManager& focus() { return engine::Director::instance().getFocus(); }
     void use(AccessMode mode, float scan = 1.0f) {
         focus().setMode(mode);
@@ -43,6 +52,28 @@ protected:
         key(Key::Space);
         return ::testing::AssertionSuccess();
     }
+    bool isTarget(Node* n) const {
+        auto t = engine::Director::instance().getFocus().targets();
+        return std::find(t.begin(), t.end(), n) != t.end();
+    }
+    // Like choose(), for a target that may go meanwhile (a food leaving): false when it went.
+    bool take(Node* wanted) {
+        const AccessMode mode = focus().getMode();
+        for (int i = 0; i < 60 * 60 && focus().focused() != wanted; ++i) {
+            if (!isTarget(wanted)) return false;
+            if (mode == AccessMode::Switch1) frames(1);
+            else key(mode == AccessMode::Switch2 ? Key::Right : Key::Tab);
+        }
+        if (focus().focused() != wanted) return false;
+        key(Key::Space);
+        return true;
+    }
+    Node* stationOf(int viewNo) {
+        auto* map = screen<level_screen>();
+        for (size_t i = 0; map && i < activities::all().size(); ++i)
+            if (activities::all()[i].viewNo == viewNo) return map->stations[i].sprite;
+        return nullptr;
+    }
     template <class T>
     T* screen() const {
         auto found = findAll([](Node* n) { return dynamic_cast<T*>(n) != nullptr; });
@@ -58,8 +89,9 @@ protected:
             ASSERT_TRUE(n->isRunning());
             ASSERT_TRUE(!n->getParent() || n->getParent()->isVisibleInTree());
             engine::Vec2 c = centre(n);
-            if (!dynamic_cast<level_screen*>(n->getParent() ? n->getParent()->getParent() : nullptr))
+            if (!dynamic_cast<level_screen*>(n->getParent() ? n->getParent()->getParent() : nullptr)) {
                 EXPECT_TRUE(c.x >= 0 && c.x <= 1024 && c.y >= 0 && c.y <= 768) << c.x << "," << c.y;
+            }
         }
     }
 };
@@ -123,6 +155,183 @@ TEST_P(AccessModes, TheSheepIsShornWithOnePress) {
     EXPECT_FALSE(focus().isCarrying()) << "the shaver is put down when the wool is gone";
     ASSERT_EQ(events("scene").size(), 1u) << "the sheep was finished and the next screen came";
 }
+
+// The dress-up cap with keys or switches: once one is worn, a press takes it and a press on the
+// rocking horse or on the girl's head puts it there; it is no choice before a cap is worn or
+// after Done.
+TEST_P(AccessModes, TheCapGoesWhereTheFocusTakesIt) {
+    use(GetParam());
+    engine::Director::instance().replaceScene(activities::open(*activities::byViewNo(activities::kDressUp)));
+    wait(4.0);
+    auto* room = screen<DressupView>();
+    ASSERT_TRUE(room);
+    EXPECT_FALSE(isTarget(room->cap())) << "nothing worn yet";
+    ASSERT_TRUE(choose(room->categoryButton(DressupView::kCap)));
+    wait(1.2);
+    ASSERT_TRUE(choose(room->choiceButton(3)));
+    wait(0.5);
+    ASSERT_EQ(room->cap()->getTag(), 3);
+    const Vec2 head = room->convertToWorldSpace(room->cap()->getPosition());
+    const Vec2 horse = room->convertToWorldSpace({771, 368});  // the rocking horse
+    auto spot = [&](Vec2 near) -> Node* {
+        for (Node* n : focus().targets())
+            if (centre(n).distance(near) < 40) return n;
+        return nullptr;
+    };
+    for (Vec2 to : {horse, head}) {
+        SCOPED_TRACE(to.x);
+        ASSERT_TRUE(choose(room->cap()));
+        ASSERT_TRUE(focus().isCarrying());
+        ASSERT_EQ(focus().targets().size(), 2u) << "the head and the horse";
+        ASSERT_TRUE(spot(to));
+        ASSERT_TRUE(choose(spot(to)));
+        wait(1.5);
+        EXPECT_FALSE(focus().isCarrying());
+        EXPECT_FALSE(room->isCapGrabbed());
+        EXPECT_LT(room->cap()->getPosition().distance(room->convertToNodeSpace(to)), 3);
+    }
+    ASSERT_TRUE(choose(room->doneButton()));
+    wait(1.0);
+    EXPECT_FALSE(isTarget(room->cap())) << "after Done";
+}
+
+// --- every activity from the map to its celebration, by each mode -------------------------------
+
+// What a child playing by the focus alone takes next on the activity's screen (null: waits).
+using NextChoice = Node* (*)(Access&);
+
+// The first play target (not a home or panel button): a tool, a sapling, a hole, a tomato.
+Node* firstPlayTarget(Access& t) {
+    for (Node* n : t.focus().targets())
+        if (!dynamic_cast<engine::MenuItem*>(n)) return n;
+    return nullptr;
+}
+
+// Hen food only: the start, then the grain on the belt (the other foods are left to pass).
+Node* henFood(Access& t) {
+    auto* hens = t.screen<Phase4_HenView>();
+    if (!hens) return nullptr;
+    if (!hens->started()) return firstPlayTarget(t);
+    for (Node* n : t.focus().targets())
+        if (n->getVertexZ() == Phase4_HenView::kHenFood) return n;
+    return nullptr;
+}
+
+// The tractor's three lanes (the rest heights a press drives to) and the height of a thing on
+// the road each collects: the hit box spans the tractor's height plus 9 to 135.
+constexpr float kLanes[] = {2, 167.5f, 333};
+bool laneMeets(float lane, float thingY) { return thingY > lane - 45 && thingY < lane + 190; }
+
+// Steers for the nearest star still to come, in a lane clear of the obstacles before it.
+Node* tractorLane(Access& t) {
+    auto* view = t.screen<Phase5_TractorView>();
+    if (!view || !view->isTouchEnabled()) return nullptr;
+    if (!view->hasStarted()) return view->tractorHitBox();
+    const float x = view->tractorHitBox()->getWorldBoundingBox().getMinX();
+    engine::Node* star = nullptr;
+    std::vector<float> obstacles;
+    for (int tag = view->oldestObjectTag(); tag < view->nextTag(); ++tag) {
+        Node* o = view->getChildByTag(tag);
+        if (!o || o->getWorldBoundingBox().getMaxX() < x) continue;
+        if (o->getVertexZ() == Phase5_TractorView::kStar && (!star || o->getPositionX() < star->getPositionX())) star = o;
+    }
+    for (int tag = view->oldestObjectTag(); tag < view->nextTag(); ++tag) {
+        Node* o = view->getChildByTag(tag);
+        if (o && o->getVertexZ() == Phase5_TractorView::kObstacle && o->getWorldBoundingBox().getMaxX() >= x &&
+            (!star || o->getPositionX() < star->getPositionX()))
+            obstacles.push_back(o->getPositionY());
+    }
+    const float at = view->restPoint().y;
+    float want = at;
+    float best = INFINITY;
+    for (float lane : kLanes) {
+        float cost = star && !laneMeets(lane, star->getPositionY()) ? 10 : 0;
+        for (float y : obstacles) cost += laneMeets(lane, y) ? 1 : 0;
+        cost += std::fabs(lane - at) / 1000;  // the nearest of equals
+        if (cost < best) best = cost, want = lane;
+    }
+    return std::fabs(want - at) > 3 ? view->tractorHitBox() : nullptr;
+}
+
+// Every category worn once (the first choice of each), then Done; after Done nothing more.
+Node* dressUp(Access& t) {
+    auto* room = t.screen<DressupView>();
+    if (!room || room->isDressingDone()) return nullptr;
+    for (int c = 1; c <= DressupView::kCategories; ++c) {
+        if (room->used(c)) continue;
+        if (room->category() != c) return room->categoryButton(c);
+        return room->choiceButton(1);
+    }
+    return room->doneButton();
+}
+
+bool atCelebration(Access& t) { return t.screenClass() == "CompleteScreen"; }
+bool dressedAndDone(Access& t) {
+    auto* room = t.screen<DressupView>();
+    SettingPanel* panel = activities::panelHandle(activities::kDressUp).get();
+    return room && room->isDressingDone() && panel && t.isTarget(panel->homeItem) && t.isTarget(panel->shareItem);
+}
+
+struct ActivityPlay {
+    const char* name;
+    int viewNo;
+    NextChoice next;
+    bool (*finished)(Access&);
+};
+
+void PrintTo(const ActivityPlay& play, std::ostream* os) { *os << play.name; }
+
+const ActivityPlay kActivityPlays[] = {
+    {"horse", activities::kHorseWash, firstPlayTarget, atCelebration},
+    {"harvest", activities::kCropHarvest, firstPlayTarget, atCelebration},
+    {"tomato", activities::kTomatoGarden, firstPlayTarget, atCelebration},
+    {"hen", activities::kHenFeeding, henFood, atCelebration},
+    {"tractor", activities::kTractorRide, tractorLane, atCelebration},
+    {"dressup", activities::kDressUp, dressUp, dressedAndDone},
+};
+
+class ActivityByMode : public Access,
+                       public ::testing::WithParamInterface<std::tuple<ActivityPlay, AccessMode>> {};
+
+// The whole activity played by the mode alone: the station on the map, then whatever the child
+// takes next, until the celebration (the dressed girl with her home and share buttons). One switch
+// scans at its default pace.
+TEST_P(ActivityByMode, FromTheMapToTheCelebration) {
+    const auto& [play, mode] = GetParam();
+    use(mode, engine::kScanSecondsDefault);
+    openMap();
+    ASSERT_TRUE(choose(stationOf(play.viewNo)));
+    wait(4.0);
+    const std::string started = screenClass();
+    ASSERT_EQ(started, activities::byViewNo(play.viewNo)->className);
+    int presses = 0;
+    for (int i = 0; i < 60 * 900 && !play.finished(*this); ++i) {
+        ASSERT_NE(screenClass(), "level_screen") << "back on the map after " << presses << " presses";
+        if (focus().isBusy()) {
+            frames(1);
+            continue;
+        }
+        Node* want = play.next(*this);
+        if (!want || !isTarget(want)) {
+            // Nothing to take yet: with keys the child looks on now and then.
+            if (mode != AccessMode::Switch1 && i % 90 == 0) key(mode == AccessMode::Switch2 ? Key::Right : Key::Tab);
+            else frames(1);
+            continue;
+        }
+        if (take(want)) ++presses;
+    }
+    ASSERT_TRUE(play.finished(*this)) << "still on " << screenClass() << " after " << presses << " presses";
+    EXPECT_EQ(engine::Director::instance().getTouchDispatcher().activeTouches(), 0u) << "no finger left down";
+}
+
+INSTANTIATE_TEST_SUITE_P(Activities, ActivityByMode,
+                         ::testing::Combine(::testing::ValuesIn(kActivityPlays),
+                                            ::testing::Values(AccessMode::Keyboard, AccessMode::Switch1,
+                                                              AccessMode::Switch2)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    engine::accessModeName(std::get<1>(info.param));
+                         });
 
 TEST_F(Access, TheMenuPanelSwitchesChangeByKeyboard) {
     use(AccessMode::Keyboard);
