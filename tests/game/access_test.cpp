@@ -195,6 +195,80 @@ TEST_P(AccessModes, TheCapGoesWhereTheFocusTakesIt) {
     EXPECT_FALSE(isTarget(room->cap())) << "after Done";
 }
 
+// Each press drives the tractor one lane on: from its start up to the top of its steering range,
+// then down through the middle to the bottom and up again.
+TEST_P(AccessModes, TheTractorGoesThroughTheBottomMiddleAndTopLanes) {
+    use(GetParam());
+    engine::Director::instance().replaceScene(activities::open(*activities::byViewNo(activities::kTractorRide)));
+    wait(4.0);
+    auto* view = screen<Phase5_TractorView>();
+    ASSERT_TRUE(view);
+    const float start = view->restPoint().y;
+    std::vector<float> rests;  // the first press starts the drive as it steers
+    for (int i = 0; i < 5; ++i) {
+        const float before = view->restPoint().y;
+        ASSERT_TRUE(choose(view->tractorHitBox()));
+        for (int f = 0; f < 120 && (focus().isBusy() || view->restPoint().y == before); ++f) frames(1);
+        rests.push_back(view->restPoint().y);
+    }
+    EXPECT_TRUE(view->hasStarted());
+    EXPECT_NEAR(start, 190, 1);
+    const std::vector<float> lanes = {333, 167.5f, 2, 167.5f, 333};
+    for (size_t i = 0; i < lanes.size(); ++i) EXPECT_NEAR(rests[i], lanes[i], 1.5f) << "press " << i + 1;
+    if (GetParam() == AccessMode::Switch1) {
+        auto t = focus().targets();
+        EXPECT_EQ(t, std::vector<Node*>{view->tractorHitBox()}) << "one switch: the tractor alone while it drives";
+    }
+}
+
+// A food the highlight comes to stands still, with the whole belt, for the scanning time when a
+// switch plays (the fast third level, the slowest scan), and a press on it is free again at once;
+// with the keyboard the belt never waits.
+TEST_P(AccessModes, TheBeltWaitsWhileASwitchUsersHighlightIsOnAFood) {
+    use(GetParam(), engine::kScanSecondsMax);
+    LevelNo = 3;
+    engine::Director::instance().replaceScene(Phase4_HenView::scene());
+    wait(4.0);
+    auto* hens = screen<Phase4_HenView>();
+    ASSERT_TRUE(hens);
+    ASSERT_TRUE(choose(hens->hint()));
+    wait(0.5);
+    ASSERT_TRUE(hens->started());
+    // The first hen food the highlight comes to.
+    auto henFoodFocused = [&]() -> Node* {
+        Node* f = focus().focused();
+        return f && f->getVertexZ() == Phase4_HenView::kHenFood ? f : nullptr;
+    };
+    for (int i = 0; i < 60 * 60 && !henFoodFocused(); ++i) {
+        if (GetParam() == AccessMode::Switch1) frames(1);
+        else key(GetParam() == AccessMode::Switch2 ? Key::Right : Key::Tab);
+    }
+    engine::WeakRef<Node> food(henFoodFocused());
+    ASSERT_TRUE(food);
+    const float x = food->getPositionX();
+    const int strip = int(hens->strip(0)->getPositionX());
+    if (GetParam() == AccessMode::Keyboard) {
+        wait(0.5);
+        ASSERT_TRUE(food);
+        EXPECT_LT(food->getPositionX(), x - 100) << "the keyboard does not hold the belt";
+        return;
+    }
+    wait(engine::kScanSecondsMax - 0.2);
+    ASSERT_TRUE(food);
+    EXPECT_EQ(food->getPositionX(), x) << "the food waits for the child";
+    EXPECT_EQ(int(hens->strip(0)->getPositionX()), strip) << "and the belt with it";
+    key(Key::Space);
+    EXPECT_EQ(hens->rightTaps(), 1);
+    wait(0.4);
+    EXPECT_FALSE(focus().isBusy()) << "a press on a food does not wait for the belt to stop";
+    if (GetParam() == AccessMode::Switch2) {
+        // Two switches: the belt runs on after the wait even while the highlight stays on a food.
+        const float before = hens->wheel(0)->getRotation();
+        wait(engine::kScanSecondsMax + 0.5);
+        EXPECT_LT(hens->wheel(0)->getRotation(), before);
+    }
+}
+
 // --- every activity from the map to its celebration, by each mode -------------------------------
 
 // What a child playing by the focus alone takes next on the activity's screen (null: waits).
