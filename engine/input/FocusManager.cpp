@@ -95,6 +95,11 @@ bool pressableItem(Node* n) {
     return menu && menu->isEnabled();
 }
 
+// Shown now: a hit area (an invisible sprite over a picture) by its parents alone.
+bool shownNow(const Node* n, bool hitArea) {
+    return hitArea ? !n->getParent() || n->getParent()->isVisibleInTree() : n->isVisibleInTree();
+}
+
 // Rows top to bottom, each left to right.
 void readingOrder(std::vector<Node*>& v) {
     std::stable_sort(v.begin(), v.end(), [](Node* a, Node* b) { return centreOf(a).y > centreOf(b).y; });
@@ -175,9 +180,7 @@ std::vector<Node*> FocusManager::gather(Node* scene) {
         if (!n->isRunning() || !hasArea(n)) continue;
         if (modal && (n == modal || !inside(n, modal))) continue;
         const Entry* e = registered.count(n) ? entryOf(n) : nullptr;
-        const bool shown = e && e->options.hitArea ? !n->getParent() || n->getParent()->isVisibleInTree()
-                                                   : n->isVisibleInTree();
-        if (!shown) continue;
+        if (!shownNow(n, e && e->options.hitArea)) continue;
         if (e) {
             if (e->options.modal) continue;
             if (e->options.available && !e->options.available()) continue;
@@ -501,8 +504,10 @@ void FocusManager::step(float dt, Node* scene, bool inTransition) {
 void FocusManager::draw(Renderer& renderer) {
     if (!isActive()) return;
     Node* n = current_.get();
-    if (!n || !n->isRunning() || !n->isVisibleInTree()) return;
-    drawFocusRing(renderer, n->getWorldBoundingBox(), ringClock_);
+    if (!n || !n->isRunning()) return;
+    const Entry* e = entryOf(n);
+    if (!shownNow(n, e && e->options.hitArea)) return;
+    drawFocusRing(renderer, fitFocusBox(n->getWorldBoundingBox(), Director::instance().getWinSize()), ringClock_);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/input/FocusRing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Types.h"
@@ -42,6 +44,18 @@ Rect grow(const Rect& r, float by) {
 Rect focusRingBounds(const Rect& box, float t) {
     const float bright = kBrightMin + (kBrightMax - kBrightMin) * breath(t);
     return grow(box, kGap + 2 * kDark + bright);
+}
+
+Rect fitFocusBox(const Rect& box, const Size& window) {
+    const float m = kGap + 2 * kDark + kBrightMax;
+    auto fit = [](float lo, float hi, float min, float max) {
+        if (max < min) min = max = (min + max) / 2;  // a window too small for a ring: its middle
+        float a = std::clamp(lo, min, max), b = std::clamp(hi, min, max);
+        return std::pair{a, b};
+    };
+    auto [x0, x1] = fit(box.getMinX(), box.getMaxX(), m, window.width - m);
+    auto [y0, y1] = fit(box.getMinY(), box.getMaxY(), m, window.height - m);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void drawFocusRing(Renderer& renderer, const Rect& box, float t) {

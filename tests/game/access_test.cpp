@@ -533,4 +533,43 @@ TEST_F(AccessPictures, TheFocusRingIsDrawnOverEverything) {
     EXPECT_GE(yellow, 6) << "a thick bright band beside the button";
 }
 
+// The ring is drawn around hit areas (invisible sprites over a picture: the tractor, the sheep's
+// station) and stays whole in the window for a button in its corner.
+TEST_F(AccessPictures, TheRingShowsOnHitAreasAndStaysInTheWindow) {
+    auto& dir = engine::Director::instance();
+    if (!dir.getRenderer().drawsPixels()) GTEST_SKIP() << "no pixels";
+    use(AccessMode::Keyboard);
+    engine::Director::instance().replaceScene(activities::open(*activities::byViewNo(activities::kTractorRide)));
+    wait(4.0);
+    auto* view = screen<Phase5_TractorView>();
+    ASSERT_TRUE(view);
+    auto isYellow = [](uint32_t p) { return (p >> 24) > 230 && ((p >> 16) & 255) > 180 && ((p >> 8) & 255) < 60; };
+    auto yellowAlong = [&](Vec2 from, Vec2 step, int n) {
+        dir.drawScene();
+        engine::Image img;
+        EXPECT_TRUE(dir.getRenderer().readPixels(img));
+        img.unpremultiply();
+        int yellow = 0;
+        for (int i = 0; i < n; ++i) yellow += isYellow(pixelAt(img, from + step * float(i)));
+        return yellow;
+    };
+    for (int i = 0; i < 10 && focus().focused() != view->tractorHitBox(); ++i) key(Key::Tab);
+    ASSERT_EQ(focus().focused(), view->tractorHitBox());
+    const engine::Rect box = view->tractorHitBox()->getWorldBoundingBox();
+    EXPECT_GE(yellowAlong({box.getMinX() - 8, box.getMidY()}, {-1, 0}, 18), 6) << "a bright band beside the tractor";
+    Node* home = nullptr;
+    for (Node* n : focus().targets())
+        if (centre(n).x < 200 && centre(n).y > 650) home = n;
+    ASSERT_TRUE(home);
+    for (int i = 0; i < 10 && focus().focused() != home; ++i) key(Key::Tab);
+    ASSERT_EQ(focus().focused(), home);
+    const engine::Rect hb = home->getWorldBoundingBox();
+    ASSERT_GT(hb.getMaxY(), 768 - 30) << "the home button sits close to the top";
+    const engine::Rect ring = engine::focusRingBounds(engine::fitFocusBox(hb, {1024, 768}), 0);
+    EXPECT_GE(ring.getMinX(), 0);
+    EXPECT_LE(ring.getMaxY(), 768);
+    // Above the button, up to the window's top edge: the ring's bright band, whole.
+    EXPECT_GE(yellowAlong({hb.getMidX(), hb.getMaxY() - 40}, {0, 1}, int(768 - (hb.getMaxY() - 40))), 9);
+}
+
 }  // namespace
