@@ -340,6 +340,7 @@ Node* dressUp(Access& t) {
 }
 
 bool atCelebration(Access& t) { return t.screenClass() == "CompleteScreen"; }
+bool sheepCelebration(Access& t) { return t.screenClass() == "complated_screen_sheep"; }
 bool dressedAndDone(Access& t) {
     auto* room = t.screen<DressupView>();
     SettingPanel* panel = activities::panelHandle(activities::kDressUp).get();
@@ -356,6 +357,7 @@ struct ActivityPlay {
 void PrintTo(const ActivityPlay& play, std::ostream* os) { *os << play.name; }
 
 const ActivityPlay kActivityPlays[] = {
+    {"sheep", activities::kSheepShearing, firstPlayTarget, sheepCelebration},
     {"horse", activities::kHorseWash, firstPlayTarget, atCelebration},
     {"harvest", activities::kCropHarvest, firstPlayTarget, atCelebration},
     {"tomato", activities::kTomatoGarden, firstPlayTarget, atCelebration},
