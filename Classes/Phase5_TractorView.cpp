@@ -32,6 +32,9 @@ constexpr float kBackgroundStep = 2048, kLandStartStep = 2047, kRecycleBelow = -
 constexpr Vec2 kTractorStart{321, 190};
 constexpr float kHitBoxAbove = 110;  // the hit box stands this far above the tractor
 constexpr float kSteerTop = 335;     // highest tractor position a drag may reach
+// How fast the finger of a switch's press drags (the tractor goes half as fast): a lane on in a
+// quarter of a second.
+constexpr float kLaneChangeSpeed = 1400;
 constexpr float kObjectRemovedBelow = -600;
 constexpr int kShakeTag = 7001, kWobbleTag = 7002;
 // Collision sizes used when a picture is missing, so the drive can still be played to its end.
@@ -89,12 +92,16 @@ bool Phase5_TractorView::init() {
     // middle and the top of the steering range: together they reach every height things come at,
     // and for every obstacle one of them passes it by.
     engine::focus().add(hitBox, {.group = engine::kPlayGroup,
-                                 .available = [this] { return isTouchEnabled() && steerTouchId == -1; },
+                                 .available = [this] {
+                                     // Not while a real finger steers; its own drag keeps it (and the highlight).
+                                     return isTouchEnabled() && (steerTouchId == -1 || steerTouchId == engine::FocusManager::kFinger);
+                                 },
                                  .hitArea = true,
                                  .gesture = [this, up = std::make_shared<bool>(true)] {
                                      const float top = kSteerTop * factorY(), inset = 2 * factorY();
                                      const float lanes[] = {inset, top / 2, top - inset};
-                                     const float y = tractorRestPoint.y;
+                                     // Where the tractor is (its rest point follows only when the last drag's end arrives).
+                                     const float y = tractor->getPositionY();
                                      if (y >= lanes[2] - 1) *up = false;
                                      else if (y <= lanes[0] + 1) *up = true;
                                      float to = y;
@@ -105,6 +112,7 @@ bool Phase5_TractorView::init() {
                                      const Vec2 local = convertToNodeSpace(a);
                                      return std::vector<Vec2>{a, convertToWorldSpace(local + Vec2(0, 2 * (to - y)))};
                                  },
+                                 .gestureSpeed = kLaneChangeSpeed,
                                  .alone = true});
 
     // The scale timers, the keypad in 3.5 s, the panel with its arrow moved right, the wide-phone

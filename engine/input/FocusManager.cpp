@@ -15,12 +15,10 @@ namespace engine {
 
 namespace {
 
-// The finger a press puts down: far from the ids hosts give real fingers.
-constexpr int kFocusFinger = 7000;
+constexpr int kFocusFinger = FocusManager::kFinger;
 // A press waits at least this long, and at most the longer one, for what it started to settle.
 constexpr float kSettleMin = 0.25f;
 constexpr float kSettleMax = 6.0f;
-constexpr float kGestureSpeed = 600;  // design points a second
 
 Vec2 centreOf(const Node* n) {
     Rect b = n->getWorldBoundingBox();
@@ -344,6 +342,7 @@ void FocusManager::press(bool down) {
     if (e && e->options.gesture) {
         std::vector<Vec2> pts = e->options.gesture();
         if (pts.empty()) return;
+        gestureSpeed_ = e->options.gestureSpeed;
         fingerDown(pts.front());
         path_.assign(pts.begin() + 1, pts.end());
         liftAtEnd_ = true;
@@ -401,7 +400,7 @@ void FocusManager::stepFinger(float dt) {
         }
         if (path_.empty()) return;  // waiting for the child to choose where it goes
     }
-    float budget = (travelling || carrying_ ? carryOptions_.speed : kGestureSpeed) * dt;
+    float budget = (travelling || carrying_ ? carryOptions_.speed : gestureSpeed_) * dt;
     Vec2 p = finger_;
     while (!path_.empty() && budget > 0) {
         Vec2 d = path_.front() - p;

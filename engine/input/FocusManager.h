@@ -20,6 +20,9 @@ class Renderer;
 
 class FocusManager {
 public:
+    // The id of the finger a press puts down: far from the ids hosts give real fingers.
+    static constexpr int kFinger = 7000;
+
     // --- settings -------------------------------------------------------------------------------
     void setMode(AccessMode mode);
     AccessMode getMode() const { return mode_; }
@@ -93,6 +96,7 @@ private:
     bool fingerIsDown_ = false;
     Vec2 finger_;
     std::vector<Vec2> path_;       // points still to go through
+    float gestureSpeed_ = 600;
     bool liftAtEnd_ = false;       // a gesture or a flight to a drop: lift at its last point
     WeakRef<Node> carrying_;       // the tool being carried
     FocusTarget carryOptions_;

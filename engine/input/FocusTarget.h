@@ -42,6 +42,8 @@ struct FocusTarget {
     std::function<std::vector<Vec2>()> route;
     std::function<std::vector<Node*>()> drops;
     float speed = 420;  // design points a second
+    // How fast the finger of a gesture moves (design points a second).
+    float gestureSpeed = 600;
 
     // The node moves on by itself for good (a food on a belt): what a press on it started has
     // played out without waiting for its actions to end.

@@ -315,7 +315,7 @@ Node* tractorLane(Access& t) {
             (!star || o->getPositionX() < star->getPositionX()))
             obstacles.push_back(o->getPositionY());
     }
-    const float at = view->restPoint().y;
+    const float at = view->tractorCharacter()->getPositionY();
     float want = at;
     float best = INFINITY;
     for (float lane : kLanes) {
