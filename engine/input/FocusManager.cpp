@@ -15,7 +15,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kFocusFinger = FocusManager::kFinger;
 // A press waits at least this long, and at most the longer one, for what it started to settle.
 constexpr float kSettleMin = 0.25f;
 constexpr float kSettleMax = 6.0f;
@@ -55,9 +54,7 @@ bool onScreen(const Node* n) {
 // Off screen only because a scroll view (itself shown) has it scrolled away: scrolling brings it in.
 bool scrolledAway(const Node* n) {
     ScrollView* sv = clippingView(n);
-    if (!sv || !onScreen(sv)) return false;
-    Rect b = sv->getWorldBoundingBox();
-    return inWindow({b.getMidX(), b.getMidY()});
+    return sv && onScreen(sv);
 }
 
 // Slides the content of the scroll view around `n` so that `n` comes to the middle of its window
@@ -371,17 +368,17 @@ void FocusManager::finishCarry(bool toDrop) {
 void FocusManager::fingerDown(Vec2 p) {
     finger_ = p;
     fingerIsDown_ = true;
-    Director::instance().queueDesignTouches(TouchPhase::Began, {{kFocusFinger, p.x, p.y}});
+    Director::instance().queueDesignTouches(TouchPhase::Began, {{kFinger, p.x, p.y}});
 }
 
 void FocusManager::fingerMove(Vec2 p) {
     finger_ = p;
-    Director::instance().queueDesignTouches(TouchPhase::Moved, {{kFocusFinger, p.x, p.y}});
+    Director::instance().queueDesignTouches(TouchPhase::Moved, {{kFinger, p.x, p.y}});
 }
 
 void FocusManager::fingerUp(Vec2 p) {
     fingerIsDown_ = false;
-    Director::instance().queueDesignTouches(TouchPhase::Ended, {{kFocusFinger, p.x, p.y}});
+    Director::instance().queueDesignTouches(TouchPhase::Ended, {{kFinger, p.x, p.y}});
 }
 
 void FocusManager::stepFinger(float dt) {
