@@ -10,6 +10,7 @@
 #include "demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/input/FocusManager.h"
 #include "engine/particles/ParticleSystem.h"
 
 namespace {
@@ -48,6 +49,7 @@ constexpr Category kCategoryTable[DressupView::kCategories + 1] = {
 constexpr Vec2 kSecondEyebrow{569, 558};
 constexpr int kCapZ = 7;
 constexpr int kCapDraggedZ = 99;
+constexpr engine::Size kCapSpot{300, 224};  // the head's place for the cap (a cap's size)
 
 // --- the panels --------------------------------------------------------------------------------
 
@@ -234,6 +236,18 @@ void DressupView::buildGirl() {
     secondEyebrow = put(wornPicture(kEyebrows, kNothingWorn), kSecondEyebrow, kCategoryTable[kEyebrows].z);
     secondEyebrow->setFlippedX(true);
     secondEyebrow->setTag(kNothingWorn);
+
+    // Keyboard and switch play: once a cap is worn a press takes it, the highlight goes over the
+    // girl's head and the rocking horse, and a press puts the cap there (the finger carries it).
+    headSpot = engine::Node::create();
+    headSpot->setAnchorPoint({0.5f, 0.5f});
+    headSpot->setContentSize(kCapSpot);
+    headSpot->setPosition(kCategoryTable[kCap].worn);
+    addChild(headSpot);
+    engine::focus().add(parts[kCap], {.group = engine::kPlayGroup,
+                                      .available = [this] { return isTouchEnabled() && cap()->getTag() != kNothingWorn; },
+                                      .carry = true,
+                                      .drops = [this] { return std::vector<engine::Node*>{headSpot, horse}; }});
 }
 
 void DressupView::buildPanels() {

@@ -101,6 +101,7 @@ private:
     engine::Sprite* background = nullptr;
     std::array<engine::Sprite*, 5> toys{};
     engine::Sprite* horse = nullptr;
+    engine::Node* headSpot = nullptr;  // where a cap is worn (a place for the focus to choose)
     engine::Layer* charLayer = nullptr;
     engine::Sprite* girl = nullptr;
     engine::Sprite* leftEye = nullptr;

@@ -8,6 +8,7 @@
 #include "HarvestFieldLayout.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
+#include "engine/input/FocusManager.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
@@ -207,6 +208,21 @@ void Harvest_Crop_View::buildScythe() {
     if (!scythe->isValid()) scythe->setContentSize(kScytheSize);
     scythe->setAnchorPoint({0.8f, 0.4f});
     scythe->setPosition(scytheRest());
+    // Keyboard and switch play: a press takes the scythe, which then sweeps over the stalks still
+    // standing until the next press puts it down.
+    engine::focus().add(scythe, {.group = engine::kPlayGroup,
+                                 .available = [this] { return isTouchEnabled(); },
+                                 .carry = true,
+                                 .route = [this] {
+                                     std::vector<Vec2> left;
+                                     if (scytheHeld != 1) return left;
+                                     auto standing = stalks(fieldNo);
+                                     auto areas = hitAreas(fieldNo);
+                                     for (size_t i = 0; i < standing.size() && i < areas.size(); ++i)
+                                         if (standing[i]->isVisible()) left.push_back(engine::worldCentre(areas[i]));
+                                     return engine::routeOver(engine::focus().finger(),
+                                                              engine::worldCentre(bladeHitArea), left);
+                                 }});
     addChild(scythe);
     wobble();
 

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/TransitionRadial.h"
+#include "engine/input/FocusManager.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/RenderTexture.h"
@@ -117,6 +118,8 @@ bool HelloWorld::init() {
     buildBackdrop();
     buildCharacters();
     buildTitle();
+    // The title answers a tap (the rain, the plants): a focus target while the menu takes touches.
+    engine::focus().add(titleSprite, {.available = [this] { return isTouchEnabled(); }});
     buildButtons();
 
     auto& audio = AudioEngine::instance();

@@ -6,6 +6,7 @@
 #include "demoClass.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/TransitionRadial.h"
+#include "engine/input/FocusManager.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Sprite.h"
 
@@ -50,6 +51,10 @@ bool LanguageSelection::init() {
     sy = windowSize.height / (landscape ? 768.0f : 1024.0f);
     if (landscape) layoutLandscape();
     else layoutPortrait();
+    // While the chooser is up only its flags and its close button take the focus (its backdrop,
+    // a button that swallows touches, is none).
+    engine::focus().add(this, {.modal = true});
+    engine::focus().add(backgroundItem, {.available = [] { return false; }});
     return true;
 }
 

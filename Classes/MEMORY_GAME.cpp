@@ -1,5 +1,7 @@
 #include "MEMORY_GAME.h"
 
+#include "engine/input/FocusManager.h"
+
 #include "CompleteScreen.h"
 #include "MyEffect.h"
 #include "MyFacility.h"
@@ -175,6 +177,7 @@ void MEMORY_GAME::buildCards() {
         back->setPosition(kCardParked);
         addChild(back, 2);
         card_backs[i] = back;
+        engine::focus().add(back, {.group = engine::kPlayGroup, .available = [this] { return selection_allowed; }});
         face_open[i] = false;
         face_placed[i] = false;
 

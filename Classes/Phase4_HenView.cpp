@@ -6,6 +6,7 @@
 #include "MultiLanguage.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
+#include "engine/input/FocusManager.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/TransitionRadial.h"
@@ -228,6 +229,9 @@ void Phase4_HenView::buildHint() {
     const float s = factorMean();
     hintLayer = engine::Layer::create();
     addChild(hintLayer, 11);
+    // Keyboard and switch play: the first press anywhere starts the belt, as a first touch does.
+    engine::focus().add(hintLayer, {.group = engine::kPlayGroup,
+                                    .available = [this] { return gameStarted == 0 && isTouchEnabled(); }});
     auto* belt = addSprite(hintLayer, "HenView_roler_belt.png", kHintHand, 10);
     belt->setScale(factorX(), factorY());
     for (const HintPart& part : kHintFoods) addSprite(hintLayer, part.image, part.pos, 10)->setScale(s);
@@ -269,6 +273,28 @@ void Phase4_HenView::IdelAnimation4(float) { idleOf(4); }
 
 // --- the belt running -----------------------------------------------------------------------------
 
+// A child with one switch or two needs time to take a food: when the highlight comes to one the
+// belt, its foods and the timer that brings the next food stand still for the scanning time (with
+// one switch, as long as the highlight rests there), then run on.
+void Phase4_HenView::holdBelt(bool hold) {
+    const engine::AccessMode mode = engine::focus().getMode();
+    hold = hold && (mode == engine::AccessMode::Switch1 || mode == engine::AccessMode::Switch2);
+    if (hold == beltHeld || !isRunning()) return;
+    beltHeld = hold;
+    auto each = [hold](engine::Node* n) {
+        if (!n) return;
+        if (hold) n->pause();
+        else n->resume();
+    };
+    each(this);
+    for (engine::Sprite* w : wheels_) each(w);
+    for (engine::Sprite* s : strips_) each(s);
+    for (int t = firstFoodTag; t < nextFoodTag; ++t) each(food(t));
+    // The belt layer is not held: it keeps the time.
+    if (hold) beltLayer->scheduleOnce([this](float) { holdBelt(false); }, engine::focus().getScanSeconds(), "hold");
+    else beltLayer->unschedule("hold");
+}
+
 void Phase4_HenView::StartGame(float) {
     engine::AudioEngine::instance().playEffect("Roller belt.mp3");
     startPopup->runAction(engine::FadeOut::create(0.5f));
@@ -290,6 +316,12 @@ void Phase4_HenView::SetObject(float) {
     food->setScale(factorMean());
     food->setPosition(kFoodStartX * factorX(), (kFoodLowestY + kFoodRise * unitRandom()) * factorY());
     addChild(food, 0, nextFoodTag);
+    // Keyboard and switch play: the foods oldest first (the next to leave first); with a switch the
+    // belt stands still while the highlight is on a food.
+    engine::focus().add(food, {.group = kFoodGroup + nextFoodTag,
+                               .available = [this] { return gameStarted != 0 && isTouchEnabled(); },
+                               .keepsMoving = true,
+                               .onFocus = [this](bool on) { holdBelt(on); }});
     ++nextFoodTag;
     food->runAction(everyBeltStep(engine::MoveBy::create(kBeltStep, Vec2(-beltSpeed * factorX(), 0))));
     if (k >= 3) food->setVertexZ(kHenFood);

@@ -87,12 +87,16 @@ private:
     void wrongTap(engine::Vec2 p);
     void playVoice(const char* line);
     void flashSign(engine::Sprite* sign, engine::Vec2 p);
+    void holdBelt(bool hold);
+    // The foods' focus group: before the screen's buttons, the oldest food first.
+    static constexpr int kFoodGroup = -1'000'000;
 
     int beltSpeed = 20;
     int firstFoodTag = 1;
     int nextFoodTag = 1;
     int gameStarted = 0;
     int rightCount = 0;
+    bool beltHeld = false;  // a switch user's highlight holds the belt
     unsigned voiceId = 0;
     std::array<engine::Vec2, 5> bubblePoints{};
     engine::Vec2 touchPoint;

@@ -1,6 +1,8 @@
 #include "Phase5_TractorView.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "BirdLayer.h"
@@ -9,6 +11,7 @@
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
 #include "SkyLayer.h"
+#include "engine/input/FocusManager.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/TransitionRadial.h"
@@ -27,6 +30,9 @@ constexpr float kBackgroundStep = 2048, kLandStartStep = 2047, kRecycleBelow = -
 constexpr Vec2 kTractorStart{321, 190};
 constexpr float kHitBoxAbove = 110;  // the hit box stands this far above the tractor
 constexpr float kSteerTop = 335;     // highest tractor position a drag may reach
+// How fast the finger of a switch's press drags (the tractor goes half as fast): a lane on in a
+// quarter of a second.
+constexpr float kLaneChangeSpeed = 1400;
 constexpr float kObjectRemovedBelow = -600;
 constexpr int kShakeTag = 7001, kWobbleTag = 7002;
 // Collision sizes used when a picture is missing, so the drive can still be played to its end.
@@ -74,6 +80,33 @@ bool Phase5_TractorView::init() {
     buildTractor();
     buildBoards();
     tractorRestPoint = tractor->getPosition();
+    // Keyboard and switch play: each press drives the tractor one lane on, up to the top lane and
+    // then down again, through the same drag a finger makes. The three lanes are the bottom, the
+    // middle and the top of the steering range: together they reach every height things come at,
+    // and for every obstacle one of them passes it by.
+    engine::focus().add(hitBox, {.group = engine::kPlayGroup,
+                                 .available = [this] {
+                                     // Not while a real finger steers; its own drag keeps it (and the highlight).
+                                     return isTouchEnabled() && (steerTouchId == -1 || steerTouchId == engine::FocusManager::kFinger);
+                                 },
+                                 .hitArea = true,
+                                 .gesture = [this, up = std::make_shared<bool>(true)] {
+                                     const float top = kSteerTop * factorY(), inset = 2 * factorY();
+                                     const float lanes[] = {inset, top / 2, top - inset};
+                                     // Where the tractor is (its rest point follows only when the last drag's end arrives).
+                                     const float y = tractor->getPositionY();
+                                     if (y >= lanes[2] - 1) *up = false;
+                                     else if (y <= lanes[0] + 1) *up = true;
+                                     float to = y;
+                                     if (*up) to = *std::find_if(std::begin(lanes), std::end(lanes), [y](float l) { return l > y + 1; });
+                                     else to = *std::find_if(std::rbegin(lanes), std::rend(lanes), [y](float l) { return l < y - 1; });
+                                     // The finger's way in the window that moves the tractor there (a drag moves it half).
+                                     const Vec2 a = engine::worldCentre(hitBox);
+                                     const Vec2 local = convertToNodeSpace(a);
+                                     return std::vector<Vec2>{a, convertToWorldSpace(local + Vec2(0, 2 * (to - y)))};
+                                 },
+                                 .gestureSpeed = kLaneChangeSpeed,
+                                 .alone = true});
 
     // The scale timers, the keypad in 3.5 s, the panel with its arrow moved right, the wide-phone
     // shift and the home button.

@@ -11,6 +11,7 @@
 #include "SettingPanel.h"
 #include "SkeletonSprite.h"
 #include "SkyLayer.h"
+#include "engine/input/FocusManager.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -34,6 +35,7 @@ constexpr Vec2 kSpotTable[Phase6_HourseView::kSpots] = {
 };
 
 constexpr Vec2 kToolRest{112, 284};
+constexpr engine::Size kToolHandle{200, 200};  // where the focus takes a long tool, around its rest point
 constexpr Vec2 kToolParking{-512, 284};
 
 // The birds crossing the sky: where each waits, where it starts its flight, and when it flaps.
@@ -306,6 +308,53 @@ void Phase6_HourseView::buildTools() {
     addChild(airReach_);
 
     brush_ = tool(kBrushPicture, {0.5f, 0.5f}, false);
+
+    // Keyboard and switch play: a press takes the tool of the stage, which then travels over the
+    // spots it has still to treat (the comb strokes the coat to and fro) until the stage is done
+    // or the next press puts it down. The shower and the blower are long pictures that run off the
+    // window: the focus takes them by a handle where they rest in view.
+    const struct {
+        engine::Sprite* tool;
+        int stage;
+        int treats;
+        engine::Node* reach;
+    } tools[] = {{sponge_, kSoapStage, kUntouched, sponge_},
+                 {pipe_, kRinseStage, kSoaped, waterReach_},
+                 {blower_, kDryStage, kRinsed, airReach_},
+                 {brush_, kCombStage, -1, nullptr}};
+    for (const auto& t : tools) {
+        engine::Node* target = t.tool;
+        if (t.tool == pipe_ || t.tool == blower_) {
+            target = engine::Node::create();
+            target->setAnchorPoint({0.5f, 0.5f});
+            target->setContentSize(kToolHandle);
+            target->setPosition(t.tool->getAnchorPointInPoints());
+            t.tool->addChild(target);
+        }
+        engine::focus().add(target, {.group = engine::kPlayGroup,
+                                     .available = [this, stage = t.stage] {
+                                         return isTouchEnabled() && cleaningStage == stage && toolInHand == kNoTool;
+                                     },
+                                     .carry = true,
+                                     .route = [this, t] {
+                                         std::vector<Vec2> spots;
+                                         const Vec2 finger = engine::focus().finger();
+                                         if (cleaningStage != t.stage || toolInHand == kNoTool) return spots;
+                                         if (!t.reach) {
+                                             // To and fro along the coat, low enough for the comb to work.
+                                             const engine::Rect b = body_->getWorldBoundingBox();
+                                             const float y = std::min(b.getMidY(), convertToWorldSpace({0, kCombMaxY * factorY()}).y - 20);
+                                             const Vec2 left{b.getMinX() + b.size.width * 0.2f, y};
+                                             const Vec2 right{b.getMaxX() - b.size.width * 0.2f, y};
+                                             spots.push_back(finger.distance(left) < finger.distance(right) ? right : left);
+                                             return spots;
+                                         }
+                                         for (int n = 0; n < kSpots; ++n)
+                                             if (spotState[n] == t.treats)
+                                                 spots.push_back(convertToWorldSpace(spotOnScreen(n)));
+                                         return engine::routeOver(finger, engine::worldCentre(t.reach), spots);
+                                     }});
+    }
 }
 
 engine::Sprite* Phase6_HourseView::tool(Tool t) const {

@@ -6,6 +6,7 @@
 
 #include "SettingPanel.h"
 #include "complated_screen_sheep.h"
+#include "engine/input/FocusManager.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/TransitionRadial.h"
@@ -109,6 +110,19 @@ bool SHEEP_VIEW::init() {
     shaver_->setScale(factorX(), factorY());
     shaver_->setAnchorPoint({0.85f, 0.3f});
     addChild(shaver_, 100);
+    // Keyboard and switch play: a press takes the shaver, which then travels over the wool left
+    // until the sheep is done or the next press puts it down.
+    engine::focus().add(shaver_, {.group = engine::kPlayGroup,
+                                  .available = [this] { return isTouchEnabled() && !finished_; },
+                                  .carry = true,
+                                  .route = [this] {
+                                      std::vector<Vec2> wool;
+                                      if (finished_ || !is_shaving) return wool;
+                                      for (int n = 1; n <= total_dots; ++n)
+                                          if (!dot_visited[n]) wool.push_back(engine::worldCentre(dot_sprites[n]));
+                                      return engine::routeOver(engine::focus().finger(),
+                                                               engine::worldCentre(body_brush), wool);
+                                  }});
     shaver_->runAction(engine::EaseBackInOut::create(engine::MoveTo::create(1.0f, at(kShaverRest))));
 
     buildDots();

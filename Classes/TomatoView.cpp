@@ -7,6 +7,7 @@
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
 #include "SoundAction.h"
+#include "engine/input/FocusManager.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 
@@ -119,6 +120,35 @@ const char* eitherLine(const char* odd, const char* even) { return (pennyfield::
 
 }  // namespace
 
+// Keyboard and switch play: a press takes a sapling and the next one plants it in the hole chosen;
+// a press takes the can, which then waters each dry patch in turn until the next press; the ripe
+// tomatoes are pressed like buttons.
+void TomatoView::addFocusTargets() {
+    for (int n = 1; n <= kSaplings; ++n)
+        engine::focus().add(basketSapling(n), {.group = engine::kPlayGroup,
+                                               .available = [this] { return step == kIdle; },
+                                               .carry = true,
+                                               .drops = [this] {
+                                                   std::vector<engine::Node*> holes;
+                                                   for (int h = 1; h <= kSaplings; ++h)
+                                                       if (holeMarker(h)->isVisible()) holes.push_back(holeMarker(h));
+                                                   return holes;
+                                               }});
+    engine::focus().add(can, {.group = engine::kPlayGroup,
+                              .available = [this] { return step == kIdle; },
+                              .carry = true,
+                              .route = [this] {
+                                  std::vector<Vec2> dry;
+                                  if (step != kCanHeld) return dry;
+                                  for (int n = 1; n <= kSaplings; ++n)
+                                      if (wetSoil(n)->getOpacity() != 255) dry.push_back(engine::worldCentre(spotMarker(n)));
+                                  return engine::routeOver(engine::focus().finger(),
+                                                           can->convertToWorldSpace(spout->getPosition()), dry);
+                              }});
+    for (int n = 1; n <= kPluckable; ++n)
+        engine::focus().add(tomato(n), {.group = engine::kPlayGroup, .available = [this] { return step == kPlucking; }});
+}
+
 bool TomatoView::init() {
     if (!engine::Layer::init()) return false;
     openActivityScreen(kViewNo, true);
@@ -138,6 +168,7 @@ bool TomatoView::init() {
     buildField();
     buildCan();
     buildPlants();
+    addFocusTargets();
 
     particles = ParticleSetup::create();
     if (particles) addChild(particles, 100000);

@@ -102,6 +102,7 @@ private:
     void buildField();
     void buildCan();
     void buildPlants();
+    void addFocusTargets();
     void startWatering();
     void wateringDone();
     void canPulse();

@@ -1,5 +1,6 @@
 #include "level_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Activities.h"
@@ -11,6 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/director/TransitionRadial.h"
+#include "engine/input/FocusManager.h"
 
 using namespace engine;
 
@@ -139,6 +141,9 @@ bool level_screen::init() {
     languageSprite->setScale(buttonScale);
     languageSprite->setVisible(!settingsLocked);  // a kiosk run keeps the chooser shut and out of sight
     addChild(languageSprite);
+    engine::focus().add(backSprite, {.available = [this] { return isTouchEnabled() && !chooserOpen(); }});
+    engine::focus().add(languageSprite,
+                        {.available = [this] { return isTouchEnabled() && !chooserOpen() && !settingsLocked; }});
 
     scheduleOnce(&level_screen::Set_Keypad_On, 3.5f);
     schedule(static_cast<void (level_screen::*)(float)>(&level_screen::ScaleMyView), 0);
@@ -271,6 +276,12 @@ void level_screen::addStationsAfter(activities::MapScenery part) {
         st.sprite->setPosition(info.pos);
         st.sprite->setVisible(info.visible);
         mapLayer->addChild(st.sprite);
+        // Keyboard and switch play: the stations left to right over the whole farm, the map
+        // scrolling to the one the focus comes to.
+        engine::focus().add(st.sprite, {.group = 1 + int(info.pos.x),
+                                        .available = [this] { return isTouchEnabled() && !chooserOpen(); },
+                                        .hitArea = true,
+                                        .reveal = [this](Node* n) { scrollTo(n); }});
         st.sparkles = ParticleSystem::create("sparklesBackgroundAlways (2).plist");
         st.sparkles->setPosition(info.pos.x, info.pos.y + info.sparkleRise);
         st.sparkles->setPositionType(ParticleConfig::PositionType::Grouped);
@@ -358,6 +369,14 @@ void level_screen::onTouchesEnded(const TouchSet& touches) {
         isTouch = true;
     }
     dragArmed = false;
+}
+
+void level_screen::scrollTo(Node* station) {
+    float x = std::clamp(512 - station->getPositionX(), kMinX, 0.0f);
+    mapLayer->stopActionByTag(kScrollTag);
+    auto* slide = EaseSineOut::create(MoveTo::create(0.4f, {x, 0}));
+    slide->setTag(kScrollTag);
+    mapLayer->runAction(slide);
 }
 
 void level_screen::openStation(const activities::Activity& activity) {

@@ -101,6 +101,9 @@ private:
     void buildScenery(activities::MapScenery part);
     void addStationsAfter(activities::MapScenery part);
     void openStation(const activities::Activity& activity);
+    // Slides the farm so a station off screen comes to the middle (keyboard and switch play).
+    void scrollTo(engine::Node* station);
+    static constexpr int kScrollTag = 7301;
     engine::Vec2 screenPoint(const engine::TouchSet& touches) const;
     // Whether the language chooser covers the map now (a chooser closed by its button stays parked
     // off screen, still a child, so only the flag says it is open).

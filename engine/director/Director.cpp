@@ -27,6 +27,7 @@ Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actions_(std::make_unique<ActionManager>()),
       touches_(std::make_unique<TouchDispatcher>()),
+      focus_(std::make_unique<FocusManager>()),
       renderer_(createNullRenderer()),
       textureCache_(std::make_unique<TextureCache>(renderer_.get())) {
     publishStage();
@@ -76,6 +77,7 @@ void Director::reset() {
     scheduler_ = std::make_unique<Scheduler>();
     actions_ = std::make_unique<ActionManager>();
     touches_ = std::make_unique<TouchDispatcher>();
+    focus_ = std::make_unique<FocusManager>();
     textureCache_->removeAll();
     sceneObserver_ = nullptr;
     frames_ = 0;
@@ -254,6 +256,13 @@ void Director::stopAnimation() {
     animating_ = false;
 }
 
+void Director::queueKey(Key key, bool down) {
+    QueuedInput in;
+    in.key = key;
+    in.keyDown = down;
+    input_.push_back(std::move(in));
+}
+
 void Director::mainLoop(float dt) {
     ++frames_;
     totalTime_ += dt;
@@ -270,6 +279,14 @@ void Director::mainLoop(float dt) {
         if (!running_) continue;
         if (in.back) {
             touches_->dispatchBack(running_);
+        } else if (in.key) {
+            if (isBackKey(*in.key)) {
+                if (in.keyDown) touches_->dispatchBack(running_);
+            } else if (touches_->isEnabled()) {
+                focus_->key(*in.key, in.keyDown, running_);  // a press queues its touch, delivered next in line
+            } else if (!in.keyDown) {
+                focus_->key(*in.key, false, running_);  // a key let go during a transition is still let go
+            }
         } else {
             // During a transition only the incoming scene's handlers that ask for it hear touches.
             touches_->dispatch(in.phase, in.points, [this](Vec2 v) { return convertToGL(v); }, getContentScene());
@@ -280,6 +297,7 @@ void Director::mainLoop(float dt) {
         actions_->update(dt);
     }
     applyPendingScene();
+    if (focus_->isActive()) focus_->update(paused_ ? 0 : dt, getContentScene(), isInTransition());
     // Pictures decoded in the background reach their textures within the frame's upload budget.
     textureCache_->update();
     if (drawing_) drawScene();
@@ -300,6 +318,7 @@ void Director::drawScene() {
     renderer_->beginFrame(int(frameSize_.width), int(frameSize_.height), designSize_, clearColor_);
     Node::resetDrawCounter();
     if (running_) running_->visit(*renderer_, VisitState{});
+    focus_->draw(*renderer_);  // over everything
     renderer_->endFrame();
 }
 

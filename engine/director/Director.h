@@ -5,10 +5,13 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/action/ActionManager.h"
+#include "engine/input/FocusManager.h"
+#include "engine/input/Key.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/math/Math.h"
 #include "engine/render/Renderer.h"
@@ -33,6 +36,8 @@ public:
     Scheduler& getScheduler() { return *scheduler_; }
     ActionManager& getActionManager() { return *actions_; }
     TouchDispatcher& getTouchDispatcher() { return *touches_; }
+    // Keyboard and switch play (touch mode unless a host sets another).
+    FocusManager& getFocus() { return *focus_; }
     TextureCache& getTextureCache() { return *textureCache_; }
     // The backend in use; a null renderer until a host sets one.
     Renderer& getRenderer() { return *renderer_; }
@@ -91,6 +96,9 @@ public:
     };
     void queueDesignTouches(TouchPhase phase, const std::vector<DesignTouch>& points);
     void queueBackKey();
+    // A key going down or up: Escape and Backspace are the back key (on the way down) in every
+    // mode, the others move and press the focus when a keyboard or switch mode is on.
+    void queueKey(Key key, bool down);
 
     // One frame: deliver input, run timers and actions for dt, switch scenes, draw (if animating
     // and drawing is enabled), drain the release pool.
@@ -120,6 +128,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<TouchDispatcher> touches_;
+    std::unique_ptr<FocusManager> focus_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TextureCache> textureCache_;
     Size frameSize_{1024, 768};
@@ -140,6 +149,8 @@ private:
     float lastDt_ = 0;
     struct QueuedInput {
         bool back = false;
+        std::optional<Key> key;
+        bool keyDown = false;
         TouchPhase phase = TouchPhase::Began;
         std::vector<TouchDispatcher::Point> points;
     };

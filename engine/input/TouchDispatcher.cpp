@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/input/DrawingOrder.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 
@@ -21,17 +22,6 @@ void Touch::setTouchInfo(int id, const Vec2& view, const Vec2& world, bool begin
         location_ = world;
     }
 }
-
-namespace {
-// Every running node of the scene in drawing order (the order visit() uses).
-void drawingOrder(Node* n, std::vector<Node*>& out) {
-    const auto& kids = n->sortedChildren();
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) drawingOrder(kids[i], out);
-    out.push_back(n);
-    for (; i < kids.size(); ++i) drawingOrder(kids[i], out);
-}
-}  // namespace
 
 int TouchDispatcher::addClaimingHandler(ClaimingHandler handler) {
     int id = nextId_++;

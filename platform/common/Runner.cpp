@@ -245,6 +245,8 @@ Session::Session(const Options& options, std::unique_ptr<App> app, const std::st
     // A clean director on the null renderer first; the drawing context comes further down. The
     // game sets its own design resolution at launch.
     Director::instance().restart(nullptr, {float(opts_.width), float(opts_.height)}, {1024, 768});
+    Director::instance().getFocus().setMode(opts_.access);
+    Director::instance().getFocus().setScanSeconds(opts_.scanSeconds);
     if (!opts_.trace.empty() && trace_.open(opts_.trace)) trace_.hook();
     std::string assets = opts_.assets.empty() ? exeDir + "/assets" : opts_.assets;
     if (!engine::FileUtils::instance().isFolder(assets)) engine::logFormat("assets folder %s not found: pictures and sounds will be missing", assets.c_str());
@@ -441,6 +443,19 @@ bool Session::writeStats(const std::string& path) const {
     return bool(out);
 }
 
+void Session::key(engine::Key k, KeyAction action) {
+    constexpr float dt = 1.0f / 60.0f;
+    auto& dir = Director::instance();
+    if (action != KeyAction::Up) {
+        dir.queueKey(k, true);
+        frame(dt);
+    }
+    if (action != KeyAction::Down) {
+        dir.queueKey(k, false);
+        frame(dt);
+    }
+}
+
 int Session::play(const ParsedScript& script, std::string& error) {
     using Op = ScriptCommand::Op;
     constexpr float dt = 1.0f / 60.0f;
@@ -475,6 +490,7 @@ int Session::play(const ParsedScript& script, std::string& error) {
                 break;
             }
             case Op::Back: Director::instance().queueBackKey(); frame(dt); break;
+            case Op::Key: key(c.key, c.keyAction); break;
             case Op::Background: app_->enterBackground(); break;
             case Op::Foreground: app_->enterForeground(); break;
             case Op::Surface: {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "App.h"
+#include "engine/input/AccessMode.h"
 #include "Host.h"
 #include "platform/common/Script.h"
 #include "platform/common/Trace.h"
@@ -70,6 +71,8 @@ struct Options {
     int width = 1024, height = 768;
     bool noSound = false;      // nothing is heard this run (the sound engine records, plays nothing)
     host::RunPreferences run;  // handed to the game before its launch (no device language: the environment's)
+    engine::AccessMode access = engine::AccessMode::Touch;  // keyboard and switch play
+    float scanSeconds = engine::kScanSecondsDefault;        // one-switch scanning pace
     std::optional<uint32_t> seed;
     std::string writable;      // empty: the user's data folder
     std::string assets;        // empty: build/assets beside the binary
@@ -139,6 +142,8 @@ public:
 
     // Script commands.
     void touch(int phase, const std::vector<ScriptPoint>& pts);
+    // A key of a script line: pressed and let go (one frame each), or only down or only up (one frame).
+    void key(engine::Key key, KeyAction action);
     bool screenshot(const std::string& path);
     bool dump(const std::string& path);
     nlohmann::json dumpJson() const;

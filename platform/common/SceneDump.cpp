@@ -49,6 +49,7 @@ nlohmann::json dumpNode(engine::Node* n) {
     j["visible"] = n->isVisible();
     j["opacity"] = n->getOpacity();
     if (info.enabled >= 0) j["enabled"] = info.enabled == 1;
+    if (n == engine::Director::instance().getFocus().focused()) j["focus"] = true;
     nlohmann::json kids = nlohmann::json::array();
     for (engine::Node* c : n->sortedChildren()) kids.push_back(dumpNode(c));
     if (!kids.empty()) j["children"] = std::move(kids);

@@ -125,6 +125,20 @@ ParsedScript parseScript(const std::string& text) {
                    : cmd == "surface"    ? ScriptCommand::Op::Surface
                                          : ScriptCommand::Op::Quit;
             if (!args(0)) break;
+        } else if (cmd == "key") {
+            c.op = ScriptCommand::Op::Key;
+            if (w.size() < 2 || w.size() > 3) { fail("expects NAME [down|up]"); break; }
+            auto k = engine::keyFromName(w[1]);
+            if (!k) {
+                fail("unknown key '" + w[1] + "' (space, enter, tab, shift+tab, left, right, up, down, escape, backspace)");
+                break;
+            }
+            c.key = *k;
+            if (w.size() == 3) {
+                if (w[2] == "down") c.keyAction = KeyAction::Down;
+                else if (w[2] == "up") c.keyAction = KeyAction::Up;
+                else { fail("expects NAME [down|up], got '" + w[2] + "'"); break; }
+            }
         } else if (cmd == "host") {
             c.op = ScriptCommand::Op::Host;
             if (w.size() < 2 || w.size() > 3) { fail("expects NAME [ARG]"); break; }

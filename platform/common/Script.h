@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Key.h"
+
 namespace host {
 
 struct ScriptPoint {
@@ -13,8 +15,11 @@ struct ScriptPoint {
     float x, y;
 };
 
+// "key NAME" presses and lets go; "key NAME down" / "key NAME up" only one of the two.
+enum class KeyAction { Press, Down, Up };
+
 struct ScriptCommand {
-    enum class Op { Wait, Frames, Down, Move, Up, Tap, Drag, Back, Background, Foreground, Surface, Host, Screenshot, Dump, Seed, Quit };
+    enum class Op { Wait, Frames, Down, Move, Up, Tap, Drag, Back, Key, Background, Foreground, Surface, Host, Screenshot, Dump, Seed, Quit };
     Op op;
     int line = 0;
     double seconds = 0;              // wait, drag
@@ -23,6 +28,8 @@ struct ScriptCommand {
     std::string name, arg;           // host NAME [ARG]
     std::string file;                // screenshot, dump
     uint32_t seed = 0;               // seed
+    engine::Key key = engine::Key::Space;  // key
+    KeyAction keyAction = KeyAction::Press;
 };
 
 struct ParsedScript {

@@ -43,6 +43,9 @@ std::string languageProblem(const std::string& v) {
     return "";
 }
 
+const char* const kAccessWhy = "expects touch, keyboard, switch1 or switch2";
+const char* const kScanWhy = "expects seconds from 0.5 to 5 (such as 1.5)";
+
 }  // namespace
 
 void PeopleOptions::fillFrom(const PeopleOptions& o) {
@@ -51,6 +54,8 @@ void PeopleOptions::fillFrom(const PeopleOptions& o) {
     if (!music) music = o.music;
     if (!kiosk) kiosk = o.kiosk;
     if (language.empty()) language = o.language;
+    if (!access) access = o.access;
+    if (!scanSeconds) scanSeconds = o.scanSeconds;
 }
 
 bool parseCommandLine(int argc, char** argv, PeopleOptions& out, std::vector<std::string>& rest, std::string& error) {
@@ -74,6 +79,25 @@ bool parseCommandLine(int argc, char** argv, PeopleOptions& out, std::vector<std
                 return false;
             }
             out.language = lower(v);
+        } else if (a == "--access" || a == "--scan-seconds") {
+            if (i + 1 >= argc) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            std::string v = argv[++i];
+            if (a == "--access") {
+                out.access = engine::accessModeFromName(lower(v));
+                if (!out.access) {
+                    error = "option --access " + std::string(kAccessWhy) + ", got '" + v + "'";
+                    return false;
+                }
+            } else {
+                out.scanSeconds = engine::scanSecondsFromText(v);
+                if (!out.scanSeconds) {
+                    error = "option --scan-seconds " + std::string(kScanWhy) + ", got '" + v + "'";
+                    return false;
+                }
+            }
         } else {
             rest.push_back(a);  // the driver's, or unknown: its parser says which
         }
@@ -107,6 +131,16 @@ bool parseConfig(const std::string& text, const std::string& file, PeopleOptions
             read.language = lower(value);
             continue;
         }
+        if (key == "access") {
+            read.access = engine::accessModeFromName(lower(value));
+            if (!read.access) return bad("access " + std::string(kAccessWhy) + ", got '" + value + "'");
+            continue;
+        }
+        if (key == "scan_seconds") {
+            read.scanSeconds = engine::scanSecondsFromText(value);
+            if (!read.scanSeconds) return bad("scan_seconds " + std::string(kScanWhy) + ", got '" + value + "'");
+            continue;
+        }
         std::optional<bool>* slot = key == "fullscreen" ? &read.fullscreen
                                     : key == "sound"    ? &read.sound
                                     : key == "music"    ? &read.music
@@ -121,6 +155,8 @@ bool parseConfig(const std::string& text, const std::string& file, PeopleOptions
                             std::pair{&read.music, &out.music}, std::pair{&read.kiosk, &out.kiosk}})
         if (*from) *to = *from;
     if (!read.language.empty()) out.language = read.language;
+    if (read.access) out.access = read.access;
+    if (read.scanSeconds) out.scanSeconds = read.scanSeconds;
     return true;
 }
 
@@ -175,6 +211,10 @@ std::string usage() {
            "  --windowed          play in a window\n"
            "  --nosound           no music and no sounds this time (the stored switches stay)\n"
            "  --lang CODE         speak this language this time (two letters: en, fr, de, es, zh, ...)\n"
+           "  --access MODE       touch (the default), keyboard, switch1 (the highlight moves by itself,\n"
+           "                      Space or Enter takes it) or switch2 (Tab or Right moves it, Space or\n"
+           "                      Enter takes it); touch works in every mode\n"
+           "  --scan-seconds S    how long the highlight rests on each choice with switch1 (0.5 to 5, 1.5)\n"
            "  --verbose           tell on stderr what the game asks of its host and other diagnostics\n"
            "  --help              this text\n"
            "  --version           the version\n"
@@ -183,7 +223,8 @@ std::string usage() {
            "  the command line wins over the user's file, which wins over the system's\n"
            "  user's:   $XDG_CONFIG_HOME/pennyfield/pennyfield.conf (~/.config when it is not set)\n"
            "  system's: /etc/xdg/pennyfield/pennyfield.conf (each folder of $XDG_CONFIG_DIRS)\n"
-           "  keys: fullscreen, sound (off: no sound at all), music, kiosk (on/off), language (two letters)\n"
+           "  keys: fullscreen, sound (off: no sound at all), music, kiosk (on/off), language (two letters),\n"
+           "        access (touch, keyboard, switch1, switch2), scan_seconds (0.5 to 5)\n"
            "  kiosk: F11 and closing the window do nothing; Ctrl+Alt+Shift+Q or SIGTERM ends the game\n"
            "\n"
            "Scripted play, tests and replays (see docs/driver.md):\n"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/AccessMode.h"
+
 namespace desktop {
 
 struct PeopleOptions {
@@ -16,6 +18,8 @@ struct PeopleOptions {
     std::optional<bool> music;     // background music on or off
     std::optional<bool> kiosk;     // no quitting, grown-ups' buttons locked
     std::string language;          // two-letter code for this run ("" none)
+    std::optional<engine::AccessMode> access;  // touch, keyboard, one or two switches
+    std::optional<float> scanSeconds;          // one-switch scanning pace
     bool noSound = false;          // --nosound: nothing is heard this run, nothing stored
     bool verbose = false;          // --verbose: host calls and diagnostics on stderr
     bool help = false, version = false;

@@ -86,6 +86,23 @@ std::string whyNoWindow(host::Session& s) {
     return "";
 }
 
+// The keys the game knows (a switch interface sends Space, Enter, Tab or an arrow).
+std::optional<engine::Key> gameKey(const SDL_Keysym& k) {
+    switch (k.sym) {
+        case SDLK_SPACE: return engine::Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return engine::Key::Enter;
+        case SDLK_TAB: return (k.mod & KMOD_SHIFT) ? engine::Key::ShiftTab : engine::Key::Tab;
+        case SDLK_LEFT: return engine::Key::Left;
+        case SDLK_RIGHT: return engine::Key::Right;
+        case SDLK_UP: return engine::Key::Up;
+        case SDLK_DOWN: return engine::Key::Down;
+        case SDLK_ESCAPE: return engine::Key::Escape;
+        case SDLK_BACKSPACE: return engine::Key::Backspace;
+        default: return std::nullopt;
+    }
+}
+
 // What the person asked of the window.
 struct WindowChoices {
     bool fullscreen = false;
@@ -162,17 +179,28 @@ int runWindow(host::Session& s, const WindowChoices& choices) {
                     break;
                 }
                 case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    // A key held down repeats nothing: each press is one press.
                     if (e.key.repeat) break;
-                    switch (desktop::keyAction(e.key.keysym.sym, e.key.keysym.mod, choices.kiosk)) {
-                        case desktop::KeyAction::ToggleFullscreen:
-                            fullscreen = !fullscreen;
-                            setFullscreen(win, fullscreen);
-                            break;
-                        case desktop::KeyAction::Back: dir.queueBackKey(); break;
-                        case desktop::KeyAction::Quit: running = false; break;
-                        case desktop::KeyAction::None: break;
+                    // The game's keys go to the director as they are (Escape and Backspace are its
+                    // back key there); the window's own chords only on the way down.
+                    const std::optional<engine::Key> key = gameKey(e.key.keysym);
+                    if (e.type == SDL_KEYDOWN) {
+                        switch (desktop::keyAction(e.key.keysym.sym, e.key.keysym.mod, choices.kiosk)) {
+                            case desktop::KeyAction::ToggleFullscreen:
+                                fullscreen = !fullscreen;
+                                setFullscreen(win, fullscreen);
+                                break;
+                            case desktop::KeyAction::Back:
+                                if (!key) dir.queueBackKey();  // the Android back key
+                                break;
+                            case desktop::KeyAction::Quit: running = false; break;
+                            case desktop::KeyAction::None: break;
+                        }
                     }
+                    if (key) dir.queueKey(*key, e.type == SDL_KEYDOWN);
                     break;
+                }
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_SIZE_CHANGED: fitToWindow(); break;
@@ -328,6 +356,8 @@ int main(int argc, char** argv) {
     opts.run.music = people.music;
     opts.run.effects = people.sound;
     opts.run.settingsLocked = people.kiosk.value_or(false);
+    opts.access = people.access.value_or(engine::AccessMode::Touch);
+    opts.scanSeconds = people.scanSeconds.value_or(engine::kScanSecondsDefault);
 
     // A bad script is reported before anything else is looked for.
     host::ParsedScript script;

@@ -206,6 +206,39 @@ TEST(DesktopShare, APictureThatCannotBeWrittenWholeLeavesNothing) {
     unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST(DesktopOptions, AccessModeAndScanPaceFromTheFileAndTheCommandLine) {
+    PeopleOptions file;
+    std::string error;
+    ASSERT_TRUE(desktop::parseConfig("access = switch1\nscan_seconds = 2.5\n", "s.conf", file, error)) << error;
+    EXPECT_EQ(file.access, engine::AccessMode::Switch1);
+    EXPECT_FLOAT_EQ(*file.scanSeconds, 2.5f);
+    PeopleOptions cli = fromArgs({"--access", "switch2", "--scan-seconds", "0.5"});
+    EXPECT_EQ(cli.access, engine::AccessMode::Switch2);
+    EXPECT_FLOAT_EQ(*cli.scanSeconds, 0.5f);
+    cli.fillFrom(file);
+    EXPECT_EQ(cli.access, engine::AccessMode::Switch2) << "the command line wins";
+    PeopleOptions keyboard = fromArgs({"--access", "keyboard"});
+    keyboard.fillFrom(file);
+    EXPECT_FLOAT_EQ(*keyboard.scanSeconds, 2.5f) << "what the command line leaves open comes from the file";
+    // Malformed values are refused with the file and the line named, and change nothing.
+    const std::pair<const char*, const char*> bad[] = {
+        {"access = joystick\n", "x.conf:1: access"},
+        {"# pace\nscan_seconds = 0.4\n", "x.conf:2: scan_seconds"},
+        {"scan_seconds = 5.5\n", "x.conf:1: scan_seconds"},
+        {"scan_seconds = fast\n", "x.conf:1: scan_seconds"},
+        {"scan_seconds = 1e0\n", "x.conf:1: scan_seconds"},
+    };
+    for (auto& [text, want] : bad) {
+        PeopleOptions o;
+        EXPECT_FALSE(desktop::parseConfig(text, "x.conf", o, error)) << text;
+        EXPECT_EQ(error.rfind(want, 0), 0u) << error;
+        EXPECT_FALSE(o.access);
+        EXPECT_FALSE(o.scanSeconds);
+    }
+    EXPECT_NE(desktop::usage().find("--access MODE"), std::string::npos);
+    EXPECT_NE(desktop::usage().find("scan_seconds"), std::string::npos);
+}
+
 TEST(DesktopOptions, ConfigFilesFollowTheXdgFolders) {
     setenv("XDG_CONFIG_HOME", "/home/kid/.cfg", 1);
     setenv("XDG_CONFIG_DIRS", "/etc/school:/etc/xdg", 1);

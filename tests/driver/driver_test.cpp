@@ -232,6 +232,11 @@ TEST(DriverScript, BadLinesNameTheirLine) {
         {"wait 1\nseed -1\n", "line 2: seed"},
         {"seed 4294967296\n", "line 1: seed"},
         {"seed 12abc\n", "line 1: seed"},
+        // Keys by name, pressed or only down or up.
+        {"wait 1\nkey f1\n", "line 2: key: unknown key 'f1'"},
+        {"key\n", "line 1: key"},
+        {"key space sideways\n", "line 1: key"},
+        {"key tab up down\n", "line 1: key"},
     };
     for (auto& [text, want] : cases) {
         auto s = host::parseScript(text);
@@ -245,6 +250,14 @@ TEST(DriverScript, BadLinesNameTheirLine) {
     EXPECT_EQ(good.commands[1].arg, "96");
     EXPECT_EQ(good.commands[3].op, host::ScriptCommand::Op::Seed);
     EXPECT_EQ(good.commands[3].seed, 4294967295u);
+    auto keys = host::parseScript("key shift+tab\nkey space down\nkey enter up\nkey backspace\n");
+    ASSERT_TRUE(keys.isValid()) << keys.error;
+    EXPECT_EQ(keys.commands[0].key, engine::Key::ShiftTab);
+    EXPECT_EQ(keys.commands[0].keyAction, host::KeyAction::Press);
+    EXPECT_EQ(keys.commands[1].keyAction, host::KeyAction::Down);
+    EXPECT_EQ(keys.commands[2].key, engine::Key::Enter);
+    EXPECT_EQ(keys.commands[2].keyAction, host::KeyAction::Up);
+    EXPECT_EQ(keys.commands[3].key, engine::Key::Backspace);
 }
 
 int runBinary(const std::string& args, std::string& out) {
@@ -261,6 +274,16 @@ TEST_F(DriverTest, BinaryExitsTwoForBadOptionsAndScriptLines) {
     std::string out;
     EXPECT_EQ(runBinary("--size 12", out), 2);
     EXPECT_NE(out.find("--size"), std::string::npos) << out;
+    std::ofstream(dir / "badkey.txt") << "wait 0.1\nkey f5\n";
+    out.clear();
+    EXPECT_EQ(runBinary("--headless --no-render --script " + (dir / "badkey.txt").string(), out), 2);
+    EXPECT_NE(out.find("line 2"), std::string::npos) << out;
+    // The access settings on the command line, refused with what they take.
+    for (const char* bad : {"--access mouse", "--scan-seconds 0.2", "--scan-seconds 6", "--scan-seconds 1,5"}) {
+        out.clear();
+        EXPECT_EQ(runBinary(std::string("--headless --no-render ") + bad, out), 2) << bad;
+        EXPECT_NE(out.find(std::string(bad).substr(0, std::string(bad).find(' '))), std::string::npos) << out;
+    }
     std::ofstream(dir / "bad.txt") << "wait 0.1\nwait 0.2\ntap here\n";
     out.clear();
     EXPECT_EQ(runBinary("--headless --no-render --writable " + (dir / "w").string() + " --script " +

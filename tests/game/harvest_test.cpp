@@ -461,6 +461,8 @@ TEST_F(Harvest, MissingPicturesAndSoundsLeaveTheHarvestPlayable) {
     auto& files = engine::FileUtils::instance();
     const std::vector<std::string> saved = files.searchPaths();
     files.setSearchPaths({dir.string()});
+    // Particle files read by earlier tests of this process stay cached: forget them.
+    engine::ParticleSystem::clearCache();
 
     engine::Director::instance().replaceScene(Harvest_Crop_View::scene());
     frames(2);
@@ -483,6 +485,7 @@ TEST_F(Harvest, MissingPicturesAndSoundsLeaveTheHarvestPlayable) {
         }
     }
     files.setSearchPaths(saved);
+    engine::ParticleSystem::clearCache();
 }
 
 }  // namespace
