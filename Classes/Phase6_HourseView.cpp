@@ -35,6 +35,7 @@ constexpr Vec2 kSpotTable[Phase6_HourseView::kSpots] = {
     {250, 300}, {300, 300}, {350, 300}, {400, 300},
 };
 
+constexpr float kLastTraceFade = 0.5f;  // the last mud after the shower, the last wet after the blower
 constexpr Vec2 kToolRest{112, 284};
 constexpr Vec2 kToolParking{-512, 284};
 
@@ -501,6 +502,9 @@ void Phase6_HourseView::rinse(Vec2 p) {
 
         if (stageDone(stage, kSoaped)) {
             stageComplete();
+            // The shower has washed it all: the last of the mud goes with it (five points a spot
+            // leave a trace of it otherwise).
+            dirt_->runAction(engine::FadeTo::create(kLastTraceFade, 0));
             stopToolSound();
             spray_->stopSystem();
             sendAway(pipe_);
@@ -532,6 +536,8 @@ void Phase6_HourseView::dry(Vec2 p) {
 
         if (stageDone(stage, kRinsed)) {
             stageComplete();
+            // Dry all over: no wet sheen is left on the coat.
+            wetCoat_->runAction(engine::FadeTo::create(kLastTraceFade, 0));
             stopToolSound();
             blowerAir_->setVisible(false);
             sendAway(blower_);

@@ -146,8 +146,8 @@ TEST_F(TomatoGarden, SaplingsGoIntoAnyFreeHoleInAnyOrderAndThenTheCanComes) {
     EXPECT_EQ(v->wetSoil(1)->getOpacity(), 0);
     EXPECT_LT(v->wateringCan()->getPosition().distance({110, 384}), 0.01f);
     EXPECT_EQ(count("TIME TO WATER THE SAPLINGS .mp3"), 1);
-    EXPECT_EQ(count(kPour), 1);
-    EXPECT_EQ(loopsPlaying().size(), 1u);
+    EXPECT_EQ(count(kPour), 0) << "the resting can pours nothing";
+    EXPECT_FALSE(v->pumpParticles()->isActive());
 }
 
 TEST_F(TomatoGarden, ASaplingDroppedOffAFreeHoleFliesBackAndTheHintResumes) {
@@ -219,20 +219,21 @@ TEST_F(TomatoGarden, OnlyTheFirstSpotUnderTheWaterFillsInAFrame) {
     for (int n = 1; n <= TomatoView::kSaplings; ++n) EXPECT_TRUE(v->spotMarker(n)->isVisible());
     waterAt({360, 230});
     // The markers pulse, so the water meets both of them only part of the time.
-    int changes = v->wetSoil(1)->getOpacity() / 3;  // a check may have run in the last move's frame
-    for (int f = 0; f < 900 && (f < 100 || v->wetSoil(1)->getOpacity() < 255); ++f) {
-        const uint8_t before1 = v->wetSoil(1)->getOpacity();
+    int changes = v->wetnessOf(1) / 3;  // a check may have run in the last move's frame
+    for (int f = 0; f < 900 && (f < 100 || v->wetnessOf(1) < 255); ++f) {
+        const int before1 = v->wetnessOf(1);
         frames(1);
-        const uint8_t now1 = v->wetSoil(1)->getOpacity();
-        EXPECT_EQ(v->wetSoil(4)->getOpacity(), 0) << "frame " << f;
-        EXPECT_EQ(v->drySoil(1)->getOpacity() + now1, 255) << "wet and dry trade places";
+        const int now1 = v->wetnessOf(1);
+        EXPECT_EQ(v->wetnessOf(4), 0) << "frame " << f;
+        EXPECT_EQ(v->drySoil(1)->getOpacity() + v->wetSoil(1)->getOpacity(), 255) << "wet and dry trade places";
+        if (now1 < 255) EXPECT_LE(v->wetSoil(1)->getOpacity(), 150) << "an unfinished spot still looks dry";
         if (now1 != before1) {
-            EXPECT_TRUE(now1 == before1 + 3 || now1 == 255) << int(before1) << " -> " << int(now1);
+            EXPECT_TRUE(now1 == before1 + 3 || now1 == 255) << before1 << " -> " << now1;
             ++changes;
         }
     }
     frames(100);
-    EXPECT_EQ(v->wetSoil(4)->getOpacity(), 0) << "the full spot 1 still takes the water";
+    EXPECT_EQ(v->wetnessOf(4), 0) << "the full spot 1 still takes the water";
     EXPECT_EQ(v->wetSoil(1)->getOpacity(), 255);
     EXPECT_EQ(v->drySoil(1)->getOpacity(), 0);
     EXPECT_EQ(changes, 85) << "84 steps of 3 and the last to full";
@@ -241,7 +242,7 @@ TEST_F(TomatoGarden, OnlyTheFirstSpotUnderTheWaterFillsInAFrame) {
     // On spot 4 alone it fills, in 85 checks as well.
     waterAt(worldOf(v->spotMarker(4)));
     int checks = 2;  // the two moves of waterAt each ran one check over spot 4 at most
-    while (v->wetSoil(4)->getOpacity() < 255 && checks < 200) {
+    while (v->wetnessOf(4) < 255 && checks < 200) {
         frames(1);
         ++checks;
     }
