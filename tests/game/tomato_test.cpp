@@ -250,36 +250,44 @@ TEST_F(TomatoGarden, OnlyTheFirstSpotUnderTheWaterFillsInAFrame) {
     EXPECT_EQ(count("WONDERFUL .mp3"), 1) << "spot 4 is even";
 }
 
-TEST_F(TomatoGarden, ThePouringLoopsHeldOrNotUntilTheLastSpotIsWet) {
+TEST_F(TomatoGarden, TheCanPoursOnlyInTheHandUntilTheLastSpotIsWet) {
     openGarden();
     plantAll();
     TomatoView* v = view();
-    ASSERT_EQ(loopsPlaying().size(), 1u) << "pouring from the can's arrival";
+    EXPECT_TRUE(loopsPlaying().empty()) << "the resting can pours nothing";
+    EXPECT_FALSE(v->pumpParticles()->isActive());
     grabCan();
     EXPECT_EQ(count("Tap button.mp3"), 6) << "five saplings and the can";
-    EXPECT_EQ(loopsPlaying().size(), 1u) << "the grab restarts the one loop";
-    // Let go half-way over spot 2: the can goes back, the loop goes on and so does the water where
-    // it last fell.
+    EXPECT_EQ(loopsPlaying().size(), 1u) << "the can in the hand pours";
+    EXPECT_EQ(loopsPlaying(), std::set<int>{int(v->pourSound())});
+    EXPECT_TRUE(v->pumpParticles()->isActive());
+    // Let go half-way over spot 2: the can goes back and stops pouring, and spot 2 stays as wet as
+    // it got, neither filling on nor drying.
     waterAt(worldOf(v->spotMarker(2)));
     frames(30);
     up(700, 700);
     EXPECT_EQ(v->currentStep(), TomatoView::kIdle);
     EXPECT_LT(v->wateringCan()->getPosition().distance({110, 384}), 0.01f);
-    EXPECT_LT(v->wetSoil(2)->getOpacity(), 255);
+    EXPECT_TRUE(loopsPlaying().empty());
+    EXPECT_EQ(v->pourSound(), 0u);
+    EXPECT_FALSE(v->pumpParticles()->isActive());
+    const int half = v->wetnessOf(2);
+    EXPECT_GT(half, 0);
+    EXPECT_LT(half, 255);
+    for (int n = 1; n <= TomatoView::kSaplings; ++n) EXPECT_FALSE(v->spotMarker(n)->isVisible()) << n;
     frames(70);
-    EXPECT_EQ(v->wetSoil(2)->getOpacity(), 255);
-    EXPECT_EQ(loopsPlaying().size(), 1u);
-    for (int n : {1, 3, 4, 5}) {
+    EXPECT_EQ(v->wetnessOf(2), half) << "no water falls from the resting can";
+    // Each grab starts the one loop again and each letting go ends it, up to the last spot.
+    for (int n : {2, 1, 3, 4, 5}) {
         grabCan();
+        EXPECT_EQ(loopsPlaying().size(), 1u) << "held for spot " << n;
         waterAt(worldOf(v->spotMarker(n)));
         frames(90);
+        EXPECT_EQ(v->wetnessOf(n), 255) << "spot " << n;
         const Vec2 p = centre(v->wateringCan());
         up(p.x, p.y);
-        if (n != 5) {
-            EXPECT_EQ(loopsPlaying().size(), 1u) << "after spot " << n;
-        }
+        EXPECT_TRUE(loopsPlaying().empty()) << "let go after spot " << n;
     }
-    EXPECT_TRUE(loopsPlaying().empty()) << "the last spot stops the pouring";
     EXPECT_EQ(v->pourSound(), 0u);
     EXPECT_EQ(v->currentStep(), TomatoView::kWateringDone);
     EXPECT_FALSE(v->pumpParticles()->isActive());
