@@ -47,7 +47,8 @@ struct Bird {
 };
 constexpr Bird kBirds[3] = {{{-172, 656}, -22, 0.5f}, {{-222, 700}, -72, 0.2f}, {{-222, 600}, -72, 0.0f}};
 
-constexpr Vec2 kHorsePos{571, 0};
+// Lifted off the bottom edge so that the hooves stand whole inside the picture as the horse prances.
+constexpr Vec2 kHorsePos{571, 16};
 constexpr float kHorseScale = 0.65f;
 constexpr const char* kBodyBone = "Body_";
 // Where the body bone stands in the horse's setup pose (horse points), and its turn: the body

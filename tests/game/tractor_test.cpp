@@ -120,6 +120,30 @@ protected:
     static bool obstaclesOnly(float kind) { return kind == TV::kObstacle; }
 };
 
+// The trees scroll by on the hill tops right where the low sun stands: the sun is drawn after them
+// (and after the countryside), so none grows across its face.
+TEST_F(Tractor, TheSunIsDrawnInFrontOfEveryTree) {
+    LevelNo = 1;
+    engine::Director::instance().replaceScene(TV::scene());
+    frames(2);
+    std::vector<engine::Node*> order;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+        const std::vector<engine::Node*> kids = n->sortedChildren();
+        for (engine::Node* c : kids)
+            if (c->getLocalZOrder() < 0) walk(c);
+        order.push_back(n);
+        for (engine::Node* c : kids)
+            if (c->getLocalZOrder() >= 0) walk(c);
+    };
+    walk(scene());
+    auto place = [&](engine::Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    engine::Node* sun = view()->sky()->sunCharacter();
+    ASSERT_LT(place(sun), std::ptrdiff_t(order.size())) << "the sun is on the screen";
+    EXPECT_TRUE(sun->isVisible());
+    for (int i = 0; i < TV::kStrips * TV::kTreesPerStrip; ++i) EXPECT_LT(place(view()->tree(i)), place(sun)) << "tree " << i;
+    EXPECT_LT(place(view()->sky()), place(view()->tree(0))) << "the clouds stay behind the countryside";
+}
+
 TEST_F(Tractor, OpeningTellsTheHostAndSpeaksAndTheBackKeyWaitsItsTime) {
     recordingHost().clear();
     clearTrace();
