@@ -13,6 +13,7 @@
 #include "complated_screen_sheep.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "every_screen.h"
 #include "game_fixture.h"
 
 namespace {
@@ -23,25 +24,6 @@ using engine::Rect;
 struct Surface {
     int w, h;
 };
-
-struct Stop {
-    std::string name;
-    std::function<engine::Scene*()> scene;
-};
-
-std::vector<Stop> everyScreen() {
-    std::vector<Stop> stops = {{"HelloWorld", [] { return HelloWorld::scene(); }},
-                               {"level_screen", [] { return activities::mapScene(); }}};
-    for (const activities::Activity& a : activities::all())
-        stops.push_back({a.className, [&a] { return activities::open(a); }});
-    for (int viewNo : {1, 4})  // four girls, and the one with her crop
-        stops.push_back({"CompleteScreen " + std::to_string(viewNo), [viewNo] {
-                             View_No = viewNo;
-                             return CompleteScreen::scene();
-                         }});
-    stops.push_back({"complated_screen_sheep", [] { return complated_screen_sheep::scene(); }});
-    return stops;
-}
 
 // A box shrunk by a fraction of its size on each side.
 Rect inner(const Rect& r, float margin) {
@@ -60,21 +42,6 @@ protected:
     TouchTargets() {
         width = GetParam().w;
         height = GetParam().h;
-    }
-
-    // The nodes of the shown scene in the order they are drawn (children below zero first).
-    std::vector<Node*> drawOrder() const {
-        std::vector<Node*> out;
-        std::function<void(Node*)> walk = [&](Node* n) {
-            const std::vector<Node*> kids = n->sortedChildren();
-            for (Node* c : kids)
-                if (c->getLocalZOrder() < 0) walk(c);
-            out.push_back(n);
-            for (Node* c : kids)
-                if (c->getLocalZOrder() >= 0) walk(c);
-        };
-        if (scene()) walk(scene());
-        return out;
     }
 
     // Every button on screen is whole (to a pixel or two of rounding) and uncovered; says which is
@@ -136,7 +103,7 @@ protected:
         EXPECT_GT(buttons, 0) << "no button found";
     }
 
-    void show(const Stop& stop) {
+    void show(const gametest::ScreenStop& stop) {
         start();
         engine::Director::instance().replaceScene(stop.scene());
         wait(4.6);  // past the entrances (the menu's language button turns until 4.3 s) and the keypad
@@ -144,7 +111,7 @@ protected:
 };
 
 TEST_P(TouchTargets, EveryButtonIsWholeAndUncoveredOnEveryScreen) {
-    for (const Stop& stop : everyScreen()) {
+    for (const gametest::ScreenStop& stop : gametest::everyScreen({1, 4})) {  // four girls, and the one with her crop
         show(stop);
         expectButtonsClear(stop.name);
         auto rooms = findAll([](Node* n) { return n->className() == "DressupView"; });

@@ -3,7 +3,6 @@
 // sends the objects, and the virtual clock runs the levels.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <set>
 
 #include "BirdLayer.h"
@@ -126,16 +125,7 @@ TEST_F(Tractor, TheSunIsDrawnInFrontOfEveryTree) {
     LevelNo = 1;
     engine::Director::instance().replaceScene(TV::scene());
     frames(2);
-    std::vector<engine::Node*> order;
-    std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
-        const std::vector<engine::Node*> kids = n->sortedChildren();
-        for (engine::Node* c : kids)
-            if (c->getLocalZOrder() < 0) walk(c);
-        order.push_back(n);
-        for (engine::Node* c : kids)
-            if (c->getLocalZOrder() >= 0) walk(c);
-    };
-    walk(scene());
+    const std::vector<engine::Node*> order = drawOrder();
     auto place = [&](engine::Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
     engine::Node* sun = view()->sky()->sunCharacter();
     ASSERT_LT(place(sun), std::ptrdiff_t(order.size())) << "the sun is on the screen";
