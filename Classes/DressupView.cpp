@@ -74,6 +74,8 @@ constexpr float kPanelsAfter = 1.5f;
 
 constexpr float kDoneY = 711, kDoneX = 950;
 constexpr int kDoneZ = 100;
+constexpr float kDonePulse = 0.05f;                    // half of the pulse's tenth, on each side
+constexpr float kButtonSide = 100, kButtonGap = 10;    // the home and share buttons after Done
 constexpr int kPanelZ = 100;
 
 // Parking places, far outside the design area.
@@ -177,6 +179,9 @@ bool DressupView::init() {
         auto* menu = dynamic_cast<engine::Menu*>(n);
         if (menu && menu != doneMenu && menu->getChildByTag(SettingPanel::kTagHome)) homeMenu = menu;
     }
+    // Done stands inside the screen's right edge, pulse and all, as the next arrow does (the
+    // wide phone's shift would push it past the edge), once the layer has its place.
+    scheduleOnce([this](float) { screen::keepInSight(doneMenu, doneItem, kDonePulse); }, 0, "done in sight");
     // The shared picture shows the dressed girl alone: no dressing panels, no Done.
     if (SettingPanel* panel = activities::panelHandle(kViewNo)) panel->leaveOutOfPictures({panelLayer, doneMenu});
     return true;
@@ -443,9 +448,13 @@ void DressupView::Done_Action(engine::Ref*) {
     if (SettingPanel* panel = activities::panelHandle(kViewNo)) {
         for (engine::MenuItem* b : {panel->gearItem, panel->homeItem, panel->musicItem, panel->effectsItem, panel->shareItem})
             b->setPosition(kOutOfSight);
+        // Home 10 points in from the screen's left edge and share 10 points beside it (the screen
+        // layer stands I5_Width to the right on a wide phone): side by side, whole and apart.
         const float scale = isIphone5 ? 1.2f : 1.0f;
-        const Vec2 homeTo = isIphone5 ? Vec2(10, kDoneY) : Vec2(50, kDoneY);
-        const Vec2 shareTo = isIphone5 ? Vec2(110, kDoneY) : Vec2(130, kDoneY);
+        const float width = std::max(kButtonSide, panel->homeItem->getContentSize().width) * scale;
+        const float y = std::min(kDoneY, engine::Director::instance().getWinSize().height - width / 2);  // whole below the top
+        const Vec2 homeTo(kButtonGap + width / 2 - I5_Width, y);
+        const Vec2 shareTo(homeTo.x + width + kButtonGap, y);
         for (auto [b, to] : {std::pair{panel->homeItem, homeTo}, std::pair{panel->shareItem, shareTo}}) {
             b->setPosition(-250, kDoneY);
             b->setEnabled(true);

@@ -353,7 +353,10 @@ void Harvest_Crop_View::wipe() {
     circleWipe->setPosition(kScreenCentre);
     circleWipe->setScale(kWipeScale);
     addChild(circleWipe, kWipeZ);
+    // Closed from the end of its closing until the next field is laid out, so the field changes
+    // behind the closed wipe and the wipe opens on the new field.
     circleWipe->runAction(engine::Sequence::create(engine::ScaleTo::create(kWipeHalf, 1),
+                                                   engine::DelayTime::create(kNextFieldDelay - kWipeHalf),
                                                    engine::ScaleTo::create(kWipeHalf, kWipeScale)));
     scythe->setPosition(scytheRest());
 }

@@ -39,10 +39,10 @@ struct LanguageTitle {
     int languageId;
     const char* image;
 };
-constexpr LanguageTitle kTitles[] = {{2, "title_Arabic.png"},    {10, "title_German.png"}, {15, "title_Spanish.png"},
-                                     {19, "title_French.png"},   {21, "title_Hindi.png"},  {26, "title_Japanese.png"},
-                                     {29, "title_Korian.png"},   {34, "title_Dutch.png"},  {41, "title_Russian.png"},
-                                     {54, "title_Chinise.png"}};
+constexpr LanguageTitle kTitles[] = {{2, "title_Arabic.png"},   {10, "title_German.png"},   {13, "title_English.png"},
+                                     {15, "title_Spanish.png"}, {19, "title_French.png"},   {21, "title_Hindi.png"},
+                                     {26, "title_Japanese.png"}, {29, "title_Korian.png"},  {34, "title_Dutch.png"},
+                                     {41, "title_Russian.png"}, {54, "title_Chinise.png"}};
 constexpr Vec2 kTitlePosition{532, 602};
 constexpr Placed kTitlePieces[] = {{698, 641, 0}, {531, 510, 0}, {724, 1208, 0}};
 

@@ -1,6 +1,10 @@
 #include "Phase4_HenView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "CompleteScreen.h"
 #include "MultiLanguage.h"
@@ -342,9 +346,40 @@ void Phase4_HenView::SetBackground(float) {
 }
 
 void Phase4_HenView::SetPopup(float) {
-    thinkingBubble->setPosition(bubblePoints[pennyfield::randomValue() % bubblePoints.size()]);
+    thinkingBubble->setPosition(clearOfButtons(bubblePoints[pennyfield::randomValue() % bubblePoints.size()]));
     thinkingBubble->runAction(engine::Sequence::create(engine::FadeIn::create(0.5f), engine::DelayTime::create(3.0f),
                                                        engine::FadeOut::create(0.5f)));
+}
+
+// The bubble's places along the top row lie over the home button, the progress bar and the next
+// arrow: it goes to the free place of that row nearest to the one drawn (lower down when the row
+// has none), whole on the screen, so it never hides what the child watches or touches.
+Vec2 Phase4_HenView::clearOfButtons(Vec2 place) const {
+    const engine::Size screen = engine::Director::instance().getWinSize();
+    const engine::Size size = thinkingBubble->getWorldBoundingBox().size;
+    std::vector<engine::Rect> keepClear;
+    if (barBack) keepClear.push_back(barBack->getWorldBoundingBox());
+    std::function<void(engine::Node*)> buttons = [&](engine::Node* n) {
+        if (!n->isVisible()) return;
+        if (auto* item = dynamic_cast<engine::MenuItem*>(n); item && item->isEnabled())
+            keepClear.push_back(item->getWorldBoundingBox());
+        for (engine::Node* c : n->getChildren()) buttons(c);
+    };
+    buttons(const_cast<Phase4_HenView*>(this));
+    auto clear = [&](Vec2 c) {
+        const engine::Rect box(c.x - size.width / 2, c.y - size.height / 2, size.width, size.height);
+        if (box.getMinX() < 0 || box.getMaxX() > screen.width || box.getMinY() < 0 || box.getMaxY() > screen.height)
+            return false;
+        return std::none_of(keepClear.begin(), keepClear.end(), [&](const engine::Rect& r) { return r.intersectsRect(box); });
+    };
+    const Vec2 wanted = convertToWorldSpace(place);
+    for (float y = std::min(wanted.y, screen.height - size.height / 2); y > screen.height / 2; y -= 8) {
+        float best = -1, bestDistance = 1e9f;
+        for (float x = size.width / 2; x <= screen.width - size.width / 2; x += 4)
+            if (std::abs(x - wanted.x) < bestDistance && clear({x, y})) best = x, bestDistance = std::abs(x - wanted.x);
+        if (best >= 0) return convertToNodeSpace(Vec2(best, y));
+    }
+    return place;
 }
 
 engine::Sprite* Phase4_HenView::food(int tag) const {

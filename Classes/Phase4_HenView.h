@@ -70,6 +70,10 @@ public:
     engine::Label* levelText() const { return levelLabel; }
     engine::Layer* hint() const { return hintLayer; }
     engine::Sprite* bubble() const { return thinkingBubble; }
+    const std::array<engine::Vec2, 5>& bubblePlaces() const { return bubblePoints; }
+    // Where the bubble goes instead of `place` (layer points) so that it covers no button and
+    // stays whole on the screen.
+    engine::Vec2 clearOfButtons(engine::Vec2 place) const;
     engine::Sprite* strip(int i) const { return (i >= 0 && i < kStrips) ? strips_[i] : nullptr; }
     engine::Sprite* wheel(int i) const { return (i >= 0 && i < kWheels) ? wheels_[i] : nullptr; }
     engine::Sprite* popup() const { return startPopup; }

@@ -148,6 +148,13 @@ void Phase5_TractorView::buildRoad() {
         strip->setScale(sx, sy);
         landStrips[i] = strip;
     }
+    // The sun stands in front of the countryside, so no tree passing on the hill tops grows across
+    // its face.
+    if (skyLayer) {
+        engine::RefPtr<engine::Node> sun(skyLayer->sunCharacter());
+        sun->removeFromParentAndCleanup(false);
+        addChild(sun.get());
+    }
     // The trees sway, every other one starting the other way.
     for (size_t i = 0; i < trees.size(); ++i) {
         const float first = i % 2 == 0 ? -5.0f : 5.0f;

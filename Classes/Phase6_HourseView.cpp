@@ -34,6 +34,7 @@ constexpr Vec2 kSpotTable[Phase6_HourseView::kSpots] = {
     {250, 300}, {300, 300}, {350, 300}, {400, 300},
 };
 
+constexpr float kLastTraceFade = 0.5f;  // the last mud after the shower, the last wet after the blower
 constexpr Vec2 kToolRest{112, 284};
 constexpr engine::Size kToolHandle{200, 200};  // where the focus takes a long tool, around its rest point
 constexpr Vec2 kToolParking{-512, 284};
@@ -46,7 +47,8 @@ struct Bird {
 };
 constexpr Bird kBirds[3] = {{{-172, 656}, -22, 0.5f}, {{-222, 700}, -72, 0.2f}, {{-222, 600}, -72, 0.0f}};
 
-constexpr Vec2 kHorsePos{571, 0};
+// Lifted off the bottom edge so that the hooves stand whole inside the picture as the horse prances.
+constexpr Vec2 kHorsePos{571, 16};
 constexpr float kHorseScale = 0.65f;
 constexpr const char* kBodyBone = "Body_";
 // Where the body bone stands in the horse's setup pose (horse points), and its turn: the body
@@ -543,6 +545,9 @@ void Phase6_HourseView::rinse(Vec2 p) {
 
         if (stageDone(stage, kSoaped)) {
             stageComplete();
+            // The shower has washed it all: the last of the mud goes with it (five points a spot
+            // leave a trace of it otherwise).
+            dirt_->runAction(engine::FadeTo::create(kLastTraceFade, 0));
             stopToolSound();
             spray_->stopSystem();
             sendAway(pipe_);
@@ -574,6 +579,8 @@ void Phase6_HourseView::dry(Vec2 p) {
 
         if (stageDone(stage, kRinsed)) {
             stageComplete();
+            // Dry all over: no wet sheen is left on the coat.
+            wetCoat_->runAction(engine::FadeTo::create(kLastTraceFade, 0));
             stopToolSound();
             blowerAir_->setVisible(false);
             sendAway(blower_);

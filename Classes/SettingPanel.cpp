@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Activities.h"
+#include "ScreenTemplate.h"
 #include "demoClass.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -78,20 +79,8 @@ void SettingPanel::onEnter() {
 }
 
 void SettingPanel::keepNextArrowInSight() {
-    if (!nextMenu || !nextItem) return;
-    const Rect box = nextItem->getWorldBoundingBox();
-    const Size screen = Director::instance().getWinSize();
-    if (box.getMinX() > screen.width + box.size.width) return;  // parked out of sight on purpose
     // Room for the arrow's pulse (up to a tenth bigger, so half of that on each side).
-    const float overRight = box.getMaxX() - (screen.width - box.size.width * 0.05f);
-    const float overTop = box.getMaxY() - (screen.height - box.size.height * 0.05f);
-    const Vec2 move(overRight > 0 ? -overRight : 0, overTop > 0 ? -overTop : 0);
-    if (move == Vec2()) return;
-    // The same distance in the menu's parent's units (the screen layer may be scaled).
-    Node* parent = nextMenu->getParent();
-    const Vec2 from = parent->convertToNodeSpace({box.getMidX(), box.getMidY()});
-    const Vec2 to = parent->convertToNodeSpace(Vec2(box.getMidX(), box.getMidY()) + move);
-    nextMenu->setPosition(nextMenu->getPosition() + (to - from));
+    if (nextMenu && nextItem) screen::keepInSight(nextMenu, nextItem, 0.05f);
 }
 
 void SettingPanel::record(const TouchSet& touches) {

@@ -48,9 +48,16 @@ constexpr float kSpoutRotation = 45;
 constexpr Vec2 kPumpAway{-444, -147};
 constexpr Vec2 kPumpFromCan{56, -172};      // the water leaves the spout here, from the can's place
 constexpr float kHeldCanLowest = 200;       // below this the can keeps its height
-constexpr float kHeldCanShift = 30;         // the held can sits this far right of the finger
+constexpr Vec2 kNoWater{-100000, -100000};  // where the water falls while the can rests: nowhere
 constexpr float kWaterLeft = 30, kWaterSize = 80;
 constexpr uint8_t kWetStep = 3, kWetLast = 249;
+// An unfinished spot shows at most this much of its wet soil, so it still looks dry beside a
+// finished one; the rest comes with the last drop and its burst.
+constexpr float kWetShown = 0.55f;
+// Seconds of watering without a drop on an unfinished spot before the hand points at one.
+constexpr float kWaterHintAfter = 4;
+constexpr Vec2 kHandFromFingertip{67, -35};  // the turned hand's place from its fingertip, mid-swing
+constexpr int kGrowSoundsTag = 7002;
 constexpr const char* kPourSound = "water can water pour_1.mp3";
 constexpr int kCanPulseTag = 7001;
 
@@ -362,7 +369,7 @@ void TomatoView::onTouchesMoved(const engine::TouchSet& touches) {
     if (!t) return;
     const Vec2 world = t->getLocation();
     lastTouchPoint = convertToNodeSpace(world);
-    waterPoint = can->convertToWorldSpace(spout->getPosition());
+    if (step == kCanHeld) waterPoint = can->convertToWorldSpace(spout->getPosition());
     if (step >= 1 && step <= kSaplings) {
         const Vec2 p = basketLayer->convertToNodeSpace(world);
         dragSapling->setPosition(p.x, p.y + (isIphone5 ? kCarryLiftWide : kCarryLift));
@@ -482,10 +489,10 @@ void TomatoView::canPulse() {
     can->runAction(pulse);
 }
 
+// The can has come to rest: it pulses to be picked up; it pours once it is in the child's hand.
 void TomatoView::Clock_Sound_Start() {
     canPulse();
-    if (pourSoundId) engine::AudioEngine::instance().stopEffect(pourSoundId);
-    pourSoundId = play(kPourSound, true);
+    pump->stopSystem();
 }
 
 void TomatoView::Clock_Sound_Stop() {
@@ -495,24 +502,22 @@ void TomatoView::Clock_Sound_Stop() {
 
 void TomatoView::grabCan(Vec2 p) {
     can->stopAllActions();
-    can->setPosition(p);
-    pump->setPosition(p + kPumpFromCan);
+    // The can stays where it is: the point the finger took it by stays under the finger.
+    grabOffset = can->getPosition() - p;
+    pump->setPosition(can->getPosition() + kPumpFromCan);
     pump->resetSystem();
     if (SettingPanel* panel = activities::panelHandle(kViewNo).get()) panel->setVisible(false);
     step = kCanHeld;
     play("Tap button.mp3");
     Clock_Sound_Stop();
     pourSoundId = play(kPourSound, true);
-    for (int n = 1; n <= kSaplings; ++n) spotMarker(n)->setVisible(wetSoil(n)->getOpacity() < 255);
+    for (int n = 1; n <= kSaplings; ++n) spotMarker(n)->setVisible(wetness[size_t(n - 1)] < 255);
 }
 
 void TomatoView::moveCan(Vec2 p) {
-    if (p.y > kHeldCanLowest) {
-        can->setPositionY(p.y);
-        pump->setPositionY(p.y + kPumpFromCan.y);
-    }
-    can->setPositionX(p.x + kHeldCanShift);
-    pump->setPositionX(p.x + kHeldCanShift + kPumpFromCan.x);
+    if (p.y > kHeldCanLowest) can->setPositionY(p.y + grabOffset.y);
+    can->setPositionX(p.x + grabOffset.x);
+    pump->setPosition(can->getPosition() + kPumpFromCan);
 }
 
 void TomatoView::releaseCan() {
@@ -524,34 +529,81 @@ void TomatoView::releaseCan() {
     }
     can->setPosition(at(kCanRest));
     pump->setPosition(at(kCanRest + kPumpFromCan));
+    // The resting can pours nothing: no sound, no water, no water falling on a spot.
+    Clock_Sound_Stop();
+    pump->stopSystem();
+    waterPoint = kNoWater;
+    for (int n = 1; n <= kSaplings; ++n) spotMarker(n)->setVisible(false);
 }
 
-void TomatoView::intersect(float) {
+void TomatoView::intersect(float dt) {
     const engine::Rect water(waterPoint.x - kWaterLeft, waterPoint.y - kWaterLeft, kWaterSize, kWaterSize);
+    bool progress = false;
     for (int n = 1; n <= kSaplings; ++n) {
         if (!spotMarker(n)->getWorldBoundingBox().intersectsRect(water)) {
             watering = 0;
+            // Held, the can shows where water is still wanted.
+            spotMarker(n)->setVisible(step == kCanHeld && wetness[size_t(n - 1)] < 255);
             continue;
         }
         watering = 1;
         spotMarker(n)->setVisible(false);
-        engine::Sprite *wet = wetSoil(n), *dry = drySoil(n);
-        if (wet->getOpacity() <= kWetLast) {
-            wet->setOpacity(uint8_t(wet->getOpacity() + kWetStep));
-            dry->setOpacity(uint8_t(std::max(0, dry->getOpacity() - kWetStep)));
-        } else if (wet->getOpacity() != 255) {
-            wet->setOpacity(255);
-            dry->setOpacity(0);
+        int& wet = wetness[size_t(n - 1)];
+        if (wet <= kWetLast) {
+            wet += kWetStep;
+            progress = true;
+        } else if (wet != 255) {
+            wet = 255;
+            progress = true;
             burstAt(spotMarker(n));
             watering = 0;
             canPulse();
             play(n % 2 == 1 ? "AWESOME .mp3" : "WONDERFUL .mp3");
         }
+        showWetness(n);
         break;  // the first spot under the water is the only one this frame
     }
-    for (engine::Sprite* wet : wetSoils)
-        if (wet->getOpacity() != 255) return;
+    waterHint(progress ? -1 : dt);
+    for (int w : wetness)
+        if (w != 255) return;
     wateringDone();
+}
+
+void TomatoView::showWetness(int n) {
+    const int wet = wetness[size_t(n - 1)];
+    const auto shown = uint8_t(wet == 255 ? 255 : int(float(wet) * kWetShown));
+    wetSoil(n)->setOpacity(shown);
+    drySoil(n)->setOpacity(uint8_t(255 - shown));
+}
+
+// After kWaterHintAfter seconds without a drop on an unfinished spot, the hand points at the spot
+// still wanted (the one begun first, else the first dry one); a drop sends it away again.
+void TomatoView::waterHint(float idle) {
+    if (idle < 0) {
+        waterIdle = 0;
+        if (handOnSpot) {
+            hand->stopAllActions();
+            hand->setVisible(false);
+            handOnSpot = 0;
+        }
+        return;
+    }
+    waterIdle += idle;
+    if (waterIdle < kWaterHintAfter) return;
+    int wanted = 0;
+    for (int n = kSaplings; n >= 1; --n) {
+        const int wet = wetness[size_t(n - 1)];
+        if (wet < 255 && (wanted == 0 || wet > 0)) wanted = n;
+    }
+    if (wanted == 0 || wanted == handOnSpot) return;
+    handOnSpot = wanted;
+    engine::Node* marker = spotMarker(wanted);
+    const Vec2 tip = convertToNodeSpace(marker->getParent()->convertToWorldSpace(marker->getPosition()));
+    hand->stopAllActions();
+    hand->setPosition(tip + kHandFromFingertip);
+    hand->setVisible(true);
+    hand->runAction(forever({engine::MoveBy::create(kHandSwingTime, at(-kHandSwing, 0)),
+                             engine::MoveBy::create(kHandSwingTime, at(kHandSwing, 0))}));
 }
 
 void TomatoView::wateringDone() {
@@ -562,6 +614,7 @@ void TomatoView::wateringDone() {
     can->stopAllActions();
     can->runAction(engine::MoveTo::create(0.5f, {at(kCanAway).x, can->getPositionY()}));
     pump->stopSystem();
+    waterHint(-1);
     unschedule(&TomatoView::intersect);
     scheduleOnce(&TomatoView::Start_Third_Step, 0.5f);
 }
@@ -579,10 +632,12 @@ void TomatoView::Start_Third_Step(float) {
                                                engine::Animate::create(kClockFrames, 0.2f, false, engine::kRepeatForever)));
     schedule(&TomatoView::ChangeDate, 0.6f, engine::kRepeatForever, 1.7f);
 
-    runAction(engine::Sequence::create(
+    engine::Action* growSounds = engine::Sequence::create(
         engine::DelayTime::create(kGrowWait), engine::Repeat::create(SoundAction::create("Page turn.mp3", 1.2f), 12),
         engine::DelayTime::create(kGrowWait), SoundAction::create("HEY THAY GROWING SO WELL .mp3", 2.5f),
-        engine::DelayTime::create(kGrowWait), SoundAction::create("plant grow.mp3", 0.65f)));
+        engine::DelayTime::create(kGrowWait), SoundAction::create("plant grow.mp3", 0.65f));
+    growSounds->setTag(kGrowSoundsTag);
+    runAction(growSounds);
 
     for (engine::Sprite* branch : branches)
         branch->runAction(engine::Sequence::create(engine::DelayTime::create(kGrowWait), engine::ScaleTo::create(kGrowTime, 1)));
@@ -621,6 +676,8 @@ void TomatoView::Show_Tomato(float) {
 // --- plucking -----------------------------------------------------------------------------------
 
 void TomatoView::Zoom_Layer(float) {
+    // The growing is over: its page turns and lines end here (the one playing stops with them).
+    stopActionByTag(kGrowSoundsTag);
     if (SettingPanel* panel = activities::panelHandle(kViewNo).get()) panel->setVisible(true);
     mainLayer->setAnchorPoint(kZoomAnchor);
     mainLayer->runAction(engine::ScaleTo::create(kZoomTime, kZoom));

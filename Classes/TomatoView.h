@@ -44,10 +44,11 @@ public:
     void Seed_Indication_Action(float = 0);
     // Touch on again after a sapling has landed; the watering begins once all five are planted.
     void Set_Touch_On();
-    // The can has arrived: it pulses and the pouring sound starts looping.
+    // The can has arrived: it pulses, and pours nothing until a finger takes it.
     void Clock_Sound_Start();
     void Clock_Sound_Stop();
-    // Every frame while watering: fills the first spot under the water a little.
+    // Every frame while watering: fills the first spot under the water a little; brings the hand
+    // to a spot still dry after a few seconds without a drop.
     void intersect(float = 0);
     // The field turns into five growing plants, the clock comes in, the tomatoes start to grow.
     void Start_Third_Step(float = 0);
@@ -81,6 +82,8 @@ public:
     engine::Sprite* spotMarker(int n) const { return pick(spotMarkers, n); }
     engine::Sprite* drySoil(int n) const { return pick(drySoils, n); }
     engine::Sprite* wetSoil(int n) const { return pick(wetSoils, n); }
+    // How wet spot n is, 0 to 255 (255: watered; its wet soil shows only part of it until then).
+    int wetnessOf(int n) const { return (n >= 1 && n <= kSaplings) ? wetness[size_t(n - 1)] : 0; }
     engine::Sprite* wateringCan() const { return can; }
     engine::Sprite* canSpout() const { return spout; }
     engine::ParticleSystem* pumpParticles() const { return pump; }
@@ -117,6 +120,10 @@ private:
     void grabCan(engine::Vec2 p);
     void moveCan(engine::Vec2 p);
     void releaseCan();
+    void showWetness(int n);
+    // The watering's hint hand: `idle` seconds passed without a drop on an unfinished spot, or -1
+    // for a drop (the hand goes away).
+    void waterHint(float idle);
     void pluck(engine::Vec2 world);
     // The touch of a set this screen follows: while something is held, the finger holding it.
     engine::Touch* followed(const engine::TouchSet& touches) const;
@@ -129,6 +136,10 @@ private:
     int tomatoesShown = 0;
     engine::Vec2 lastTouchPoint;
     int heldTouch = -1;  // id of the finger carrying a sapling or the can, -1 when none
+    engine::Vec2 grabOffset;                  // the held can's place from the finger holding it
+    std::array<int, kSaplings> wetness{};     // per spot, 0 to 255
+    float waterIdle = 0;                      // seconds of watering without a drop on a dry spot
+    int handOnSpot = 0;                       // the spot the hand points at, 0 when it is away
 
     engine::Layer *mainLayer = nullptr, *basketLayer = nullptr, *fieldLayer = nullptr, *plantLayer = nullptr;
     std::array<engine::Sprite*, 3> basketParts{};  // front, back, soil

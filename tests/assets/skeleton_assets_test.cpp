@@ -421,7 +421,7 @@ const Placement kPlacements[] = {
     {"Girl_1", "celebration, four girls 185-199 points apart", 1.0f, 250, 400, 200},
     {"Girl_4", "celebration", 1.0f, 250, 400, 200},
     {"Girl_2", "farm map tomato girl", 0.4f, 90, 170, 120},
-    {"Horse", "horse washing, 0.65 at (571, 0)", 0.65f, 320, 560, 700},
+    {"Horse", "horse washing, 0.65 at (571, 16)", 0.65f, 320, 560, 700},
     {"Horse", "main menu, 0.22 at (900, 244)", 0.22f, 110, 200, 240},
     {"WhiteSheep", "main menu, 0.2 at (879, 61)", 0.2f, 60, 130, 150},
     {"Hen_Exp", "hen feeding, 0.3, hens 200 points apart", 0.3f, 120, 220, 190},

@@ -495,8 +495,9 @@ TEST_F(Dressup, DoneAtAnyTimeClearsThePanelsAndBringsInHomeAndShare) {
         EXPECT_GT(d->homeButtonMenu()->getPositionX(), 1e7f);
         EXPECT_FALSE(d->pinchHint()->isVisible());
         wait(0.55);
-        EXPECT_EQ(panel->homeItem->getPosition(), Vec2(50, 711));
-        EXPECT_EQ(panel->shareItem->getPosition(), Vec2(130, 711));
+        // Side by side, 10 points apart and 10 in from the left edge (not overlapping).
+        EXPECT_EQ(panel->homeItem->getPosition(), Vec2(60, 711));
+        EXPECT_EQ(panel->shareItem->getPosition(), Vec2(170, 711));
         EXPECT_TRUE(panel->homeItem->isEnabled());
         EXPECT_TRUE(panel->shareItem->isEnabled());
         EXPECT_EQ(panel->gearItem->getPosition(), Vec2(10000, 10000));
@@ -569,7 +570,10 @@ TEST_F(DressupOnAWidePhone, UsesTheWideRoomTallerGirlAndBiggerButtons) {
     EXPECT_FLOAT_EQ(d->characterLayer()->getScaleY(), 1.1f);
     EXPECT_FLOAT_EQ(d->panels()->getScaleY(), 1.05f);
     EXPECT_FLOAT_EQ(d->doneButton()->getScale(), 1.2f);
-    EXPECT_FLOAT_EQ(d->doneButtonMenu()->getPositionX(), 994);
+    // Pulled inside the right edge, room for its pulse kept, as the next arrow is.
+    const engine::Rect doneBox = d->doneButton()->getWorldBoundingBox();
+    EXPECT_LE(doneBox.getMaxX() + doneBox.size.width * 0.05f, 1024.5f);
+    EXPECT_GT(doneBox.getMinX(), 800);
     // Dressing works through the stretched panels: every category once, Done pulses between 1.2 and 1.3.
     for (int c = 1; c <= 8; ++c) {
         showCategory(c);
@@ -588,8 +592,9 @@ TEST_F(DressupOnAWidePhone, UsesTheWideRoomTallerGirlAndBiggerButtons) {
     tap(std::min(done.x, 1020.0f), done.y);
     wait(0.55);
     SettingPanel* panel = activities::panelHandle(DressupView::kViewNo);
-    EXPECT_EQ(panel->homeItem->getPosition(), Vec2(10, 711));
-    EXPECT_EQ(panel->shareItem->getPosition(), Vec2(110, 711));
+    // 120 points wide: 10 from the screen's left edge (the layer stands 44 right), whole below the top.
+    EXPECT_EQ(panel->homeItem->getPosition(), Vec2(26, 708));
+    EXPECT_EQ(panel->shareItem->getPosition(), Vec2(156, 708));
     EXPECT_FLOAT_EQ(panel->shareItem->getScale(), 1.2f);
 }
 

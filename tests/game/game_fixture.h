@@ -103,6 +103,20 @@ protected:
         if (scene()) walk(scene());
         return out;
     }
+    // The nodes of the shown scene in the order they are really drawn (children below zero first).
+    std::vector<engine::Node*> drawOrder() const {
+        std::vector<engine::Node*> out;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+            const std::vector<engine::Node*> kids = n->sortedChildren();
+            for (engine::Node* c : kids)
+                if (c->getLocalZOrder() < 0) walk(c);
+            out.push_back(n);
+            for (engine::Node* c : kids)
+                if (c->getLocalZOrder() >= 0) walk(c);
+        };
+        if (scene()) walk(scene());
+        return out;
+    }
     engine::Node* findImage(const std::string& file) const {
         auto v = findAll([&](engine::Node* n) {
             engine::NodeInfo i;

@@ -274,7 +274,12 @@ TEST_F(Harvest, TheFieldChangesBehindTheWipeWithTheScytheStillHeld) {
     EXPECT_EQ(v->scytheHeld, 1);
     wait(0.74 - (now() - doneAt));
     EXPECT_LT(v->circleWipe->getScale(), 1.5f) << "closed";
+    // It stays closed until the next field is laid out: the field changes behind it.
+    wait(0.98 - (now() - doneAt));
+    EXPECT_EQ(v->fieldNo, 0);
+    EXPECT_NEAR(v->circleWipe->getScale(), 1, 1e-3) << "still closed just before the next field";
     wait(1.0 - (now() - doneAt) + 0.02);
+    EXPECT_LT(v->circleWipe->getScale(), 1.5f) << "the new field comes in behind the closed wipe";
     EXPECT_EQ(v->fieldNo, 2);
     EXPECT_EQ(v->fieldImage->getImageFile(), "HarvestView_farm02.png");
     EXPECT_EQ(v->cutGroundImage->getImageFile(), "HarvestView_farm2_cutting.png");
@@ -290,6 +295,7 @@ TEST_F(Harvest, TheFieldChangesBehindTheWipeWithTheScytheStillHeld) {
     up(f.x, f.y);
     wait(1.5 - (now() - doneAt) + 0.02);
     EXPECT_TRUE(v->isTouchEnabled());
+    wait(1.75 - (now() - doneAt) + 0.02);
     EXPECT_NEAR(v->circleWipe->getScale(), 17, 0.01) << "open again";
     EXPECT_TRUE(v->circleWipe->getParent()) << "it stays on the layer";
 

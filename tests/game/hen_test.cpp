@@ -155,8 +155,12 @@ TEST_F(HenFeeding, TheYardWaitsAndTheFirstTouchOnlyStartsTheBelt) {
     // The thinking bubble comes every 5 s over one of the hens' places, stays 3 s and fades.
     wait(5.4);
     EXPECT_EQ(view()->bubble()->getOpacity(), 255);
-    EXPECT_EQ(view()->bubble()->getPositionY(), 710);
-    EXPECT_EQ(int(view()->bubble()->getPositionX() - 48) % 200, 0);
+    // Every place of the top row lies over the home button, the bar or the arrow: the bubble
+    // takes the free place between the bar and the arrow, whole on the screen.
+    const engine::Rect bubble = view()->bubble()->getWorldBoundingBox();
+    EXPECT_GE(bubble.getMinX(), 572);
+    EXPECT_LE(bubble.getMaxX(), 815);
+    EXPECT_LE(bubble.getMaxY(), 768);
     wait(3.5);
     EXPECT_EQ(view()->bubble()->getOpacity(), 0);
 }

@@ -230,12 +230,15 @@ TEST_F(HorseWash, AStageLeftShortByTheStrokeBeforeEndsWhenItsToolHasNothingLeft)
         openHorse();
         wait(1.0 + 0.15 * attempt);
         const Vec2 rest = View::toolRest();
-        for (float y : {110.0f, 170.0f, 230.0f}) drag(rest.x, rest.y, 740, y, 0.8);
+        const float lift = view()->horse()->getPositionY();  // the strokes follow the horse's height
+        for (float y : {110.0f, 170.0f, 230.0f}) drag(rest.x, rest.y, 740, y + lift, 0.8);
+        // The shower's stroke runs a little higher each attempt, over the lower body.
+        const float rinseAt = 170 + 2.0f * float(attempt);
         if (view()->stage() != View::kRinseStage) continue;
         waitForTool();
         grab();
         for (float x : {150.0f, 250.0f, 350.0f, 450.0f, 550.0f, 500.0f, 400.0f, 300.0f, 200.0f, 150.0f})
-            if (view()->stage() == View::kRinseStage) moveTo({x, 170 - (x - 150) / 20});
+            if (view()->stage() == View::kRinseStage) moveTo({x, rinseAt - (x - 150) / 20});
         letGo();
         if (view()->stage() != View::kDryStage) continue;
         const int rinsed = spotsAtLeast(View::kRinsed);
@@ -540,6 +543,46 @@ TEST_F(HorseWash, MissingAssetsLeaveTheWashPlayable) {
         EXPECT_EQ(lines, 1) << file;
     }
 }
+
+// The horse stands whole inside the picture on every surface, through every move it makes: no
+// hoof is cut at the bottom edge.
+class HorseOnSurfaces : public HorseWash, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    HorseOnSurfaces() {
+        width = GetParam().first;
+        height = GetParam().second;
+    }
+};
+
+TEST_P(HorseOnSurfaces, TheHoovesStandInsideThePicture) {
+    openHorse();
+    engine::SkeletonAnimation* horse = view()->horse();
+    ASSERT_TRUE(horse->isValid());
+    const engine::SkeletonData* d = horse->getSkeletonData();
+    const std::vector<std::string> moves = horse->getAnimationNames();
+    ASSERT_FALSE(moves.empty());
+    for (const std::string& name : moves) {
+        horse->setToSetupPose();
+        horse->setAnimation(0, name, true);
+        float lowest = 1e9f;
+        for (int f = 0; f < 180; ++f) {  // three seconds of it, beyond one play-through of each
+            horse->advance(1.0f / 60.0f);
+            for (const auto& slot : d->slots) {
+                const int shown = slot.findAttachment(horse->getSlotAttachmentName(slot.name));
+                if (shown < 0) continue;
+                const engine::Affine& bone = horse->getBones()[size_t(slot.bone)].getWorldTransform();
+                for (const Vec2& c : slot.attachments[size_t(shown)].corners)
+                    lowest = std::min(lowest, horse->convertToWorldSpace(bone.apply(c)).y);
+            }
+        }
+        EXPECT_GE(lowest, 0) << name << ": the lowest hoof reaches " << lowest;
+        EXPECT_LT(lowest, 0.1f * float(height)) << name << ": the horse stands on the ground, not above it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, HorseOnSurfaces,
+                         ::testing::Values(std::pair{1024, 768}, std::pair{1136, 640}, std::pair{1920, 1080},
+                                           std::pair{2048, 1536}, std::pair{800, 480}, std::pair{768, 1024}));
 
 }  // namespace
 

@@ -111,7 +111,7 @@ TEST_P(MenuTitle, PictureByLanguageDropsIn) {
     for (auto* c : m->titleClouds) EXPECT_EQ(c->getOpacity(), 255);
 }
 INSTANTIATE_TEST_SUITE_P(Languages, MenuTitle,
-                         ::testing::Values(TitleCase{"en", nullptr}, TitleCase{"hr", nullptr},
+                         ::testing::Values(TitleCase{"en", "title_English.png"}, TitleCase{"hr", nullptr},
                                            TitleCase{"fr", "title_French.png"}, TitleCase{"de", "title_German.png"},
                                            TitleCase{"ko", "title_Korian.png"}, TitleCase{"zh", "title_Chinise.png"},
                                            TitleCase{"ar", "title_Arabic.png"}));

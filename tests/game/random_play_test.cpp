@@ -11,26 +11,12 @@
 #include "CompleteScreen.h"
 #include "HelloWorld.h"
 #include "complated_screen_sheep.h"
+#include "every_screen.h"
 #include "game_fixture.h"
 
 namespace {
 
 using engine::TouchPhase;
-
-struct Stop {
-    std::string name;
-    std::function<engine::Scene*()> scene;
-};
-
-std::vector<Stop> everyScreen() {
-    std::vector<Stop> stops = {{"HelloWorld", [] { return HelloWorld::scene(); }},
-                               {"level_screen", [] { return activities::mapScene(); }}};
-    for (const activities::Activity& a : activities::all())
-        stops.push_back({a.className, [&a] { return activities::open(a); }});
-    stops.push_back({"CompleteScreen", [] { return CompleteScreen::scene(); }});
-    stops.push_back({"complated_screen_sheep", [] { return complated_screen_sheep::scene(); }});
-    return stops;
-}
 
 // What the game says on purpose: the analytics debug line, and its answers to the host's callbacks.
 bool expected(const std::string& line) {
@@ -109,7 +95,7 @@ TEST_F(RandomPlay, EveryScreenHoldsUpUnderSeededRandomPlay) {
     const Size sizes[] = {{1024, 768, false}, {480, 320, true},    {1136, 640, false}, {768, 1024, false},
                           {1, 1, true},       {2048, 1536, false}, {800, 480, false},  {568, 320, true},
                           {1920, 1080, false}, {640, 1136, false}, {4000, 3000, false}};
-    const std::vector<Stop> stops = everyScreen();
+    const std::vector<gametest::ScreenStop> stops = gametest::everyScreen();
     std::set<std::string> shown;
     double played = 0;
     for (size_t i = 0; i < stops.size(); ++i) {
@@ -134,7 +120,7 @@ TEST_F(RandomPlay, EveryScreenHoldsUpUnderSeededRandomPlay) {
         }
         ASSERT_NE(scene(), nullptr);
     }
-    for (const Stop& s : stops) EXPECT_TRUE(shown.count(s.name)) << s.name << " was never shown";
+    for (const gametest::ScreenStop& s : stops) EXPECT_TRUE(shown.count(s.name)) << s.name << " was never shown";
     EXPECT_GT(played, 5 * 60.0) << "minutes of game time";
 }
 

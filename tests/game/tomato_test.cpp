@@ -146,8 +146,8 @@ TEST_F(TomatoGarden, SaplingsGoIntoAnyFreeHoleInAnyOrderAndThenTheCanComes) {
     EXPECT_EQ(v->wetSoil(1)->getOpacity(), 0);
     EXPECT_LT(v->wateringCan()->getPosition().distance({110, 384}), 0.01f);
     EXPECT_EQ(count("TIME TO WATER THE SAPLINGS .mp3"), 1);
-    EXPECT_EQ(count(kPour), 1);
-    EXPECT_EQ(loopsPlaying().size(), 1u);
+    EXPECT_EQ(count(kPour), 0) << "the resting can pours nothing";
+    EXPECT_FALSE(v->pumpParticles()->isActive());
 }
 
 TEST_F(TomatoGarden, ASaplingDroppedOffAFreeHoleFliesBackAndTheHintResumes) {
@@ -219,20 +219,21 @@ TEST_F(TomatoGarden, OnlyTheFirstSpotUnderTheWaterFillsInAFrame) {
     for (int n = 1; n <= TomatoView::kSaplings; ++n) EXPECT_TRUE(v->spotMarker(n)->isVisible());
     waterAt({360, 230});
     // The markers pulse, so the water meets both of them only part of the time.
-    int changes = v->wetSoil(1)->getOpacity() / 3;  // a check may have run in the last move's frame
-    for (int f = 0; f < 900 && (f < 100 || v->wetSoil(1)->getOpacity() < 255); ++f) {
-        const uint8_t before1 = v->wetSoil(1)->getOpacity();
+    int changes = v->wetnessOf(1) / 3;  // a check may have run in the last move's frame
+    for (int f = 0; f < 900 && (f < 100 || v->wetnessOf(1) < 255); ++f) {
+        const int before1 = v->wetnessOf(1);
         frames(1);
-        const uint8_t now1 = v->wetSoil(1)->getOpacity();
-        EXPECT_EQ(v->wetSoil(4)->getOpacity(), 0) << "frame " << f;
-        EXPECT_EQ(v->drySoil(1)->getOpacity() + now1, 255) << "wet and dry trade places";
+        const int now1 = v->wetnessOf(1);
+        EXPECT_EQ(v->wetnessOf(4), 0) << "frame " << f;
+        EXPECT_EQ(v->drySoil(1)->getOpacity() + v->wetSoil(1)->getOpacity(), 255) << "wet and dry trade places";
+        if (now1 < 255) EXPECT_LE(v->wetSoil(1)->getOpacity(), 150) << "an unfinished spot still looks dry";
         if (now1 != before1) {
-            EXPECT_TRUE(now1 == before1 + 3 || now1 == 255) << int(before1) << " -> " << int(now1);
+            EXPECT_TRUE(now1 == before1 + 3 || now1 == 255) << before1 << " -> " << now1;
             ++changes;
         }
     }
     frames(100);
-    EXPECT_EQ(v->wetSoil(4)->getOpacity(), 0) << "the full spot 1 still takes the water";
+    EXPECT_EQ(v->wetnessOf(4), 0) << "the full spot 1 still takes the water";
     EXPECT_EQ(v->wetSoil(1)->getOpacity(), 255);
     EXPECT_EQ(v->drySoil(1)->getOpacity(), 0);
     EXPECT_EQ(changes, 85) << "84 steps of 3 and the last to full";
@@ -241,7 +242,7 @@ TEST_F(TomatoGarden, OnlyTheFirstSpotUnderTheWaterFillsInAFrame) {
     // On spot 4 alone it fills, in 85 checks as well.
     waterAt(worldOf(v->spotMarker(4)));
     int checks = 2;  // the two moves of waterAt each ran one check over spot 4 at most
-    while (v->wetSoil(4)->getOpacity() < 255 && checks < 200) {
+    while (v->wetnessOf(4) < 255 && checks < 200) {
         frames(1);
         ++checks;
     }
@@ -249,36 +250,44 @@ TEST_F(TomatoGarden, OnlyTheFirstSpotUnderTheWaterFillsInAFrame) {
     EXPECT_EQ(count("WONDERFUL .mp3"), 1) << "spot 4 is even";
 }
 
-TEST_F(TomatoGarden, ThePouringLoopsHeldOrNotUntilTheLastSpotIsWet) {
+TEST_F(TomatoGarden, TheCanPoursOnlyInTheHandUntilTheLastSpotIsWet) {
     openGarden();
     plantAll();
     TomatoView* v = view();
-    ASSERT_EQ(loopsPlaying().size(), 1u) << "pouring from the can's arrival";
+    EXPECT_TRUE(loopsPlaying().empty()) << "the resting can pours nothing";
+    EXPECT_FALSE(v->pumpParticles()->isActive());
     grabCan();
     EXPECT_EQ(count("Tap button.mp3"), 6) << "five saplings and the can";
-    EXPECT_EQ(loopsPlaying().size(), 1u) << "the grab restarts the one loop";
-    // Let go half-way over spot 2: the can goes back, the loop goes on and so does the water where
-    // it last fell.
+    EXPECT_EQ(loopsPlaying().size(), 1u) << "the can in the hand pours";
+    EXPECT_EQ(loopsPlaying(), std::set<int>{int(v->pourSound())});
+    EXPECT_TRUE(v->pumpParticles()->isActive());
+    // Let go half-way over spot 2: the can goes back and stops pouring, and spot 2 stays as wet as
+    // it got, neither filling on nor drying.
     waterAt(worldOf(v->spotMarker(2)));
     frames(30);
     up(700, 700);
     EXPECT_EQ(v->currentStep(), TomatoView::kIdle);
     EXPECT_LT(v->wateringCan()->getPosition().distance({110, 384}), 0.01f);
-    EXPECT_LT(v->wetSoil(2)->getOpacity(), 255);
+    EXPECT_TRUE(loopsPlaying().empty());
+    EXPECT_EQ(v->pourSound(), 0u);
+    EXPECT_FALSE(v->pumpParticles()->isActive());
+    const int half = v->wetnessOf(2);
+    EXPECT_GT(half, 0);
+    EXPECT_LT(half, 255);
+    for (int n = 1; n <= TomatoView::kSaplings; ++n) EXPECT_FALSE(v->spotMarker(n)->isVisible()) << n;
     frames(70);
-    EXPECT_EQ(v->wetSoil(2)->getOpacity(), 255);
-    EXPECT_EQ(loopsPlaying().size(), 1u);
-    for (int n : {1, 3, 4, 5}) {
+    EXPECT_EQ(v->wetnessOf(2), half) << "no water falls from the resting can";
+    // Each grab starts the one loop again and each letting go ends it, up to the last spot.
+    for (int n : {2, 1, 3, 4, 5}) {
         grabCan();
+        EXPECT_EQ(loopsPlaying().size(), 1u) << "held for spot " << n;
         waterAt(worldOf(v->spotMarker(n)));
         frames(90);
+        EXPECT_EQ(v->wetnessOf(n), 255) << "spot " << n;
         const Vec2 p = centre(v->wateringCan());
         up(p.x, p.y);
-        if (n != 5) {
-            EXPECT_EQ(loopsPlaying().size(), 1u) << "after spot " << n;
-        }
+        EXPECT_TRUE(loopsPlaying().empty()) << "let go after spot " << n;
     }
-    EXPECT_TRUE(loopsPlaying().empty()) << "the last spot stops the pouring";
     EXPECT_EQ(v->pourSound(), 0u);
     EXPECT_EQ(v->currentStep(), TomatoView::kWateringDone);
     EXPECT_FALSE(v->pumpParticles()->isActive());

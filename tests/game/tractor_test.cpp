@@ -3,7 +3,6 @@
 // sends the objects, and the virtual clock runs the levels.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <set>
 
 #include "BirdLayer.h"
@@ -119,6 +118,21 @@ protected:
     static bool starsAndHearts(float kind) { return kind == TV::kStar || kind == TV::kHeart; }
     static bool obstaclesOnly(float kind) { return kind == TV::kObstacle; }
 };
+
+// The trees scroll by on the hill tops right where the low sun stands: the sun is drawn after them
+// (and after the countryside), so none grows across its face.
+TEST_F(Tractor, TheSunIsDrawnInFrontOfEveryTree) {
+    LevelNo = 1;
+    engine::Director::instance().replaceScene(TV::scene());
+    frames(2);
+    const std::vector<engine::Node*> order = drawOrder();
+    auto place = [&](engine::Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    engine::Node* sun = view()->sky()->sunCharacter();
+    ASSERT_LT(place(sun), std::ptrdiff_t(order.size())) << "the sun is on the screen";
+    EXPECT_TRUE(sun->isVisible());
+    for (int i = 0; i < TV::kStrips * TV::kTreesPerStrip; ++i) EXPECT_LT(place(view()->tree(i)), place(sun)) << "tree " << i;
+    EXPECT_LT(place(view()->sky()), place(view()->tree(0))) << "the clouds stay behind the countryside";
+}
 
 TEST_F(Tractor, OpeningTellsTheHostAndSpeaksAndTheBackKeyWaitsItsTime) {
     recordingHost().clear();

@@ -68,11 +68,14 @@ const std::vector<Effect>& effects() {
                           {"startColorBlue", 0.6}, {"startColorVarianceRed", 0}, {"startColorVarianceGreen", 0.2},
                           {"startColorVarianceBlue", 0.4}, {"finishColorGreen", 0.8}, {"finishColorBlue", 0.2}})},
         // The big end-of-phase celebration in the middle of the screen: a fountain of confetti.
+        // It rises at most about 210 points above where it bursts (speed 490 against gravity 570),
+        // so from the middle of the screen it stays under the celebration's title and the buttons
+        // of the top row, and spreads wide instead.
         {"PhaseCompleteParticle.plist", "particle_confetti.png",
          {{"maxParticles", 400}, {"duration", 0.7}, {"emissionRate", 600},
           {"particleLifespan", 2.2}, {"particleLifespanVariance", 0.5},
-          {"angle", 90}, {"angleVariance", 50}, {"speed", 650}, {"speedVariance", 200},
-          {"gravityy", -550}, {"sourcePositionVariancex", 120}, {"sourcePositionVariancey", 20},
+          {"angle", 90}, {"angleVariance", 60}, {"speed", 370}, {"speedVariance", 120},
+          {"gravityy", -570}, {"sourcePositionVariancex", 220}, {"sourcePositionVariancey", 20},
           {"startParticleSize", 40}, {"startParticleSizeVariance", 15}, {"finishParticleSize", 30},
           {"rotationStartVariance", 180}, {"rotationEnd", 720}, {"rotationEndVariance", 360},
           {"startColorRed", 0.6}, {"startColorGreen", 0.6}, {"startColorBlue", 0.6},

@@ -189,15 +189,20 @@ void hairTop(Canvas& c, int n, Color col) {
         addCircle(cr, kHeadX, kHeadY + 6, kHeadR - 3);
         cairo_clip(cr);
         cairo_new_path(cr);
-        std::vector<Pt> edge;
-        if (n == 10) {  // side-swept fringe
-            edge = {{kHeadX - 120, 60}, {kHeadX - 40, 52}, {kHeadX + 60, 78}, {kHeadX + 120, 100}};
-        } else {
-            for (int i = 0; i <= 6; ++i)
-                edge.push_back({kHeadX - 120 + i * 40.0, fringe + ((i % 2) ? -12 : 4) - (n == 4 ? 6 : 0)});
-        }
         cairo_move_to(cr, kHeadX - 130, 300);
-        for (auto& p : edge) cairo_line_to(cr, p.x, p.y);
+        if (n == 10) {  // side-swept fringe
+            for (Pt p : {Pt{kHeadX - 120, 60}, Pt{kHeadX - 40, 52}, Pt{kHeadX + 60, 78}, Pt{kHeadX + 120, 100}})
+                cairo_line_to(cr, p.x, p.y);
+        } else {
+            // Rounded locks, each hanging in a soft curve: a straight zigzag here read as a pair of
+            // frowning brows over the eyes.
+            const double top = fringe - 8 - (n == 4 ? 6 : 0), hang = 16;
+            cairo_line_to(cr, kHeadX - 120, top);
+            for (int i = 0; i < 6; ++i) {
+                const double x0 = kHeadX - 120 + i * 40.0, x1 = x0 + 40;
+                cairo_curve_to(cr, x0 + 6, top + hang, x1 - 6, top + hang, x1, top);
+            }
+        }
         cairo_line_to(cr, kHeadX + 130, 300);
         cairo_close_path(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);

@@ -176,9 +176,14 @@ void mapPictures(std::vector<assetgen::Recipe>& out) {
         flower(c, 80, 56, 9, hex(0xffffff));
     }));
     out.push_back(picture("LEVEL_SCREEN_grass.png", 160, 70, grassTuft));
+    // Two rows of stones, the top one laid half a stone over with a half stone at each end, so the
+    // wall ends in whole rounded stones inside its picture (no stone is cut by the picture's edge).
     out.push_back(picture("LEVEL_SCREEN_wall.png", 320, 80, [](Canvas& c) {
-        for (int row = 0; row < 2; ++row)
-            for (int i = 0; i < 8; ++i) c.rect(4 + i * 39 + (row ? 19 : 0) - (row ? 19 : 0) * (i == 0 ? 0 : 0), 40 - row * 34 + 6, 38, 32, 10, fill(hex(row ? 0xbdbdbd : 0xa8a8a8), 4));
+        const Style lower = fill(hex(0xa8a8a8), 4), upper = fill(hex(0xbdbdbd), 4);
+        for (int i = 0; i < 8; ++i) c.rect(4 + i * 39, 46, 38, 32, 10, lower);
+        c.rect(4, 12, 18, 32, 8, upper);
+        for (int i = 0; i < 7; ++i) c.rect(23 + i * 39, 12, 38, 32, 10, upper);
+        c.rect(296, 12, 20, 32, 8, upper);
     }));
     out.push_back(picture("LEVEL_SCREEN_sheep_view_water.png", 180, 80, [](Canvas& c) {
         c.polygon({{10, 20}, {170, 20}, {150, 74}, {30, 74}}, fill(hex(0x9c6b3c), 5));

@@ -17,15 +17,19 @@ void tableBackground(Canvas& c) {
     // Barn wall planks, then the table top with a checked cloth under the cards.
     c.clear(hex(0xc8844a));
     for (double x = std::fmod(m, 64.0); x < w; x += 64) c.line({{x, 0}, {x, h}}, hex(0x9c5f2e), 4);
-    c.rect(m + 120, 40, 1024 - 240, h - 70, 30, fill(hex(0x8d5a2b), 6));
-    c.rect(m + 150, 66, 1024 - 300, h - 122, 20, fill(hex(0xfff8ec), 5));
+    // The table stands on two legs; its top is centred on the card grid (slots from 340 to 600
+    // points up, cards 219 high: picture rows 63 to 537), not on the screen.
+    for (double x : {m + 210, m + 1024 - 250}) c.rect(x, 560, 40, h - 560 + 10, 8, fill(hex(0x6d4322), 5));
+    const double top = 40, bottom = 560;  // the cloth
+    c.rect(m + 120, top - 26, 1024 - 240, bottom - top + 52, 30, fill(hex(0x8d5a2b), 6));
+    c.rect(m + 150, top, 1024 - 300, bottom - top, 20, fill(hex(0xfff8ec), 5));
     // The checks stop at the cloth's edge (the last row and column are cut to fit).
-    const double left = m + 150, right = m + 1024 - 150, bottom = h - 56;
+    const double left = m + 150, right = m + 1024 - 150;
     for (double x = left; x < right; x += 48)
-        for (double y = 66; y < bottom; y += 48)
-            if ((int((x - left) / 48) + int((y - 66) / 48)) % 2 == 0)
+        for (double y = top; y < bottom; y += 48)
+            if ((int((x - left) / 48) + int((y - top) / 48)) % 2 == 0)
                 c.rect(x, y, std::min(48.0, right - x), std::min(48.0, bottom - y), 0, flat(hex(0xe53935, 0.22)));
-    c.rect(m + 150, 66, 1024 - 300, h - 122, 20, stroke(kInk, 5));
+    c.rect(m + 150, top, 1024 - 300, bottom - top, 20, stroke(kInk, 5));
 }
 
 void cardFrame(Canvas& c, Color face) {

@@ -66,6 +66,7 @@ struct LocalTitle {
 const LocalTitle kTitles[] = {
     {"title_Arabic.png", "بينيفيلد", "المزرعة", Font::Arabic, Font::Arabic},
     {"title_German.png", "Pennyfield", "Bauernhof", Font::Rounded, Font::Rounded},
+    {"title_English.png", "Pennyfield", "The farm", Font::Rounded, Font::Rounded},
     {"title_Spanish.png", "Pennyfield", "La granja", Font::Rounded, Font::Rounded},
     {"title_French.png", "Pennyfield", "La ferme", Font::Rounded, Font::Rounded},
     {"title_Hindi.png", "पेनीफ़ील्ड", "खेत", Font::Devanagari, Font::Devanagari},
@@ -147,7 +148,15 @@ void menuPictures(std::vector<assetgen::Recipe>& out) {
         c.circle(69, 54, 4, flat(kInk));
         c.curve({{52, 68}, {60, 73}, {68, 68}}, kInk, 3);
     }));
-    out.push_back(picture("mainscreen_title3.png", 420, 80, [](Canvas& c) { ribbon(c, 210, 40, 320, 56, "", Font::Rounded); }));
+    // The ribbon of the default title speaks no language: a row of flowers and hearts on it.
+    out.push_back(picture("mainscreen_title3.png", 420, 80, [](Canvas& c) {
+        ribbon(c, 210, 40, 320, 56, "", Font::Rounded);
+        for (int i = 0; i < 5; ++i) {
+            double x = 210 + (i - 2) * 58;
+            if (i % 2) c.heart(x, 38, 15, fill(kWhite, 3));
+            else flower(c, x, 40, 17, hex(i == 2 ? 0xffd23f : 0xffffff), hex(0xff8f00));
+        }
+    }));
     out.push_back(picture("mainscreen_title4.png", 90, 80, [](Canvas& c) {
         c.ellipse(28, 30, 24, 20, fill(hex(0xff6fa8), 4));
         c.ellipse(62, 30, 24, 20, fill(hex(0xff6fa8), 4));

@@ -304,7 +304,15 @@ void sheepPictures(std::vector<assetgen::Recipe>& out) {
     out.push_back(picture("SHEEP_VIEW_house.png", 280, 330, sheepHouse));
     out.push_back(picture("SHEEP_VIEW_tree01.png", 260, 340, [](Canvas& c) { tree(c, 130, 335, 330, hex(0x4cae4c), true); }));
     out.push_back(picture("SHEEP_VIEW_tree02.png", 240, 320, [](Canvas& c) { tree(c, 120, 315, 310, hex(0x5cc35a)); }));
-    out.push_back(picture("SHEEP_VIEW_gril.png", 220, 420, [](Canvas& c) { girl(c, 110, 414, 404); }));
+    // The girl stands in the left part of her picture, in front of her house: the sheep's face
+    // (its left edge about 225 points from the screen's left) never hides hers.
+    out.push_back(picture("SHEEP_VIEW_gril.png", 420, 420, [](Canvas& c) {
+        girl(c, 96, 414, 372);
+        // A basket for the wool at her feet.
+        c.polygon({{150, 360}, {236, 360}, {224, 414}, {162, 414}}, fill(hex(0xc98b52), 4));
+        for (int i = 1; i < 4; ++i) c.line({{150 + i * 21.5, 362}, {162 + i * 15.5, 412}}, hex(0x8b5a2b), 3);
+        c.cloud(193, 352, 70, 30, fill(hex(0xfdfbf5), 3));
+    }));
     out.push_back(picture("SHEEP_VIEW_Sheep_body.png", 720, 460, sheepBody));
     out.push_back(picture("SHEEP_VIEW_body_hair.png", 800, 480, bodyWool));
     out.push_back(picture("SHEEP_VIEW_head_hair.png", 260, 320, headWool));
