@@ -106,8 +106,8 @@ TEST_P(AccessModes, TheMemoryGameFromTheMapToTheCelebration) {
     ASSERT_EQ(screenClass(), "level_screen");
     auto* map = screen<level_screen>();
     Node* station = nullptr;
-    for (size_t i = 0; i < activities::all().size(); ++i)
-        if (activities::all()[i].viewNo == activities::kMemoryGame) station = map->stations[i].sprite;
+    for (const auto& st : map->stations)
+        if (st.viewNo == MEMORY_GAME::kViewNo) station = st.sprite;
     ASSERT_TRUE(choose(station));
     wait(3.5);
     for (int level = 0; level < 3; ++level) {
@@ -161,7 +161,7 @@ TEST_P(AccessModes, TheSheepIsShornWithOnePress) {
 // after Done.
 TEST_P(AccessModes, TheCapGoesWhereTheFocusTakesIt) {
     use(GetParam());
-    engine::Director::instance().replaceScene(activities::open(*activities::byViewNo(activities::kDressUp)));
+    engine::Director::instance().replaceScene(activities::open(*activities::byViewNo(DressupView::kViewNo)));
     wait(4.0);
     auto* room = screen<DressupView>();
     ASSERT_TRUE(room);
@@ -199,7 +199,7 @@ TEST_P(AccessModes, TheCapGoesWhereTheFocusTakesIt) {
 // then down through the middle to the bottom and up again.
 TEST_P(AccessModes, TheTractorGoesThroughTheBottomMiddleAndTopLanes) {
     use(GetParam());
-    engine::Director::instance().replaceScene(activities::open(*activities::byViewNo(activities::kTractorRide)));
+    engine::Director::instance().replaceScene(activities::open(*activities::byViewNo(Phase5_TractorView::kViewNo)));
     wait(4.0);
     auto* view = screen<Phase5_TractorView>();
     ASSERT_TRUE(view);
@@ -343,7 +343,7 @@ bool atCelebration(Access& t) { return t.screenClass() == "CompleteScreen"; }
 bool sheepCelebration(Access& t) { return t.screenClass() == "complated_screen_sheep"; }
 bool dressedAndDone(Access& t) {
     auto* room = t.screen<DressupView>();
-    SettingPanel* panel = activities::panelHandle(activities::kDressUp).get();
+    SettingPanel* panel = activities::panelHandle(DressupView::kViewNo).get();
     return room && room->isDressingDone() && panel && t.isTarget(panel->homeItem) && t.isTarget(panel->shareItem);
 }
 
@@ -357,13 +357,13 @@ struct ActivityPlay {
 void PrintTo(const ActivityPlay& play, std::ostream* os) { *os << play.name; }
 
 const ActivityPlay kActivityPlays[] = {
-    {"sheep", activities::kSheepShearing, firstPlayTarget, sheepCelebration},
-    {"horse", activities::kHorseWash, firstPlayTarget, atCelebration},
-    {"harvest", activities::kCropHarvest, firstPlayTarget, atCelebration},
-    {"tomato", activities::kTomatoGarden, firstPlayTarget, atCelebration},
-    {"hen", activities::kHenFeeding, henFood, atCelebration},
-    {"tractor", activities::kTractorRide, tractorLane, atCelebration},
-    {"dressup", activities::kDressUp, dressUp, dressedAndDone},
+    {"sheep", SHEEP_VIEW::kViewNo, firstPlayTarget, sheepCelebration},
+    {"horse", Phase6_HourseView::kViewNo, firstPlayTarget, atCelebration},
+    {"harvest", Harvest_Crop_View::kViewNo, firstPlayTarget, atCelebration},
+    {"tomato", TomatoView::kViewNo, firstPlayTarget, atCelebration},
+    {"hen", Phase4_HenView::kViewNo, henFood, atCelebration},
+    {"tractor", Phase5_TractorView::kViewNo, tractorLane, atCelebration},
+    {"dressup", DressupView::kViewNo, dressUp, dressedAndDone},
 };
 
 class ActivityByMode : public Access,
@@ -541,7 +541,7 @@ TEST_F(AccessPictures, TheRingShowsOnHitAreasAndStaysInTheWindow) {
     auto& dir = engine::Director::instance();
     if (!dir.getRenderer().drawsPixels()) GTEST_SKIP() << "no pixels";
     use(AccessMode::Keyboard);
-    engine::Director::instance().replaceScene(activities::open(*activities::byViewNo(activities::kTractorRide)));
+    engine::Director::instance().replaceScene(activities::open(*activities::byViewNo(Phase5_TractorView::kViewNo)));
     wait(4.0);
     auto* view = screen<Phase5_TractorView>();
     ASSERT_TRUE(view);
