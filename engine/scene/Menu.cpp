@@ -45,7 +45,12 @@ void MenuItemSprite::replaceImage(Sprite*& slot, Sprite* s, int z) {
 
 void MenuItemSprite::setNormalImage(Sprite* s) {
     replaceImage(normal_, s, 0);
-    if (normal_) setContentSize(normal_->getContentSize());
+    if (normal_) {
+        // A picture that is missing (named, but it did not load) draws nothing; the button keeps a
+        // square a finger can still find where it stands, the size of the game's round buttons.
+        const bool missing = !normal_->isValid() && !normal_->getImageFile().empty();
+        setContentSize(missing ? kMissingImageSize : normal_->getContentSize());
+    }
     updateImagesVisibility();
 }
 

@@ -47,6 +47,8 @@ protected:
 // An item drawn with sprites: the normal one, the selected one while pressed, the disabled one when off.
 class MenuItemSprite : public MenuItem {
 public:
+    // The touch area of an item whose picture is missing, in the item's own points.
+    static constexpr Size kMissingImageSize{100, 100};
     static MenuItemSprite* create(Sprite* normal, Sprite* selected, Callback cb = nullptr);
     static MenuItemSprite* create(Sprite* normal, Sprite* selected, Sprite* disabled, Callback cb);
 

@@ -287,3 +287,18 @@ TEST_F(InputTest, MenusThatAskForItAnswerWhileTheirSceneFadesIn) {
 }
 
 }  // namespace
+
+// A button whose picture is missing draws nothing but can still be pressed where it stands; an
+// item made of a sprite without any picture keeps its empty size.
+TEST_F(InputTest, AButtonWhosePictureIsMissingIsStillPressedWhereItStands) {
+    int missingFired = 0;
+    auto* missing = MenuItemImage::create("no-such-button.png", "", [&](Ref*) { ++missingFired; });
+    missing->setPosition(600, 200);
+    menu->addChild(missing);
+    EXPECT_EQ(missing->getContentSize(), MenuItemSprite::kMissingImageSize);
+    tap(640, 230);
+    EXPECT_EQ(missingFired, 1);
+    tap(700, 300);  // outside its square
+    EXPECT_EQ(missingFired, 1);
+    EXPECT_EQ(MenuItemSprite::create(Sprite::create(), nullptr)->getContentSize(), Size(0, 0));
+}
