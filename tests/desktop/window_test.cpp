@@ -3,6 +3,9 @@
 // the share button tells.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 
 #include "GameState.h"
 #include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/io/FileUtils.h"
 #include "engine/render/DrawingContext.h"
 #include "engine/scene/Node.h"
@@ -106,6 +110,12 @@ protected:
         seen.frameAtLaunch = engine::Director::instance().getFrameSize();
         seen.wide = isIphone5 || isIphone;
         s.run(4.8);  // the main menu, its buttons come to rest
+        // Pictures decode on a thread of their own: on a busy machine some may still be on their way.
+        auto& cache = engine::Director::instance().getTextureCache();
+        for (int i = 0; i < 2000 && cache.loadingCount() > 0; ++i) {
+            s.frame(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         s.frame(1.0f / 60.0f);
         // The Play button's centre, from the scene, in window pixels.
         std::function<engine::Node*(engine::Node*)> find = [&](engine::Node* n) -> engine::Node* {

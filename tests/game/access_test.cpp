@@ -70,8 +70,9 @@ public:
     }
     Node* stationOf(int viewNo) {
         auto* map = screen<level_screen>();
-        for (size_t i = 0; map && i < activities::all().size(); ++i)
-            if (activities::all()[i].viewNo == viewNo) return map->stations[i].sprite;
+        if (!map) return nullptr;
+        for (const auto& st : map->stations)
+            if (st.viewNo == viewNo) return st.sprite;
         return nullptr;
     }
     template <class T>
