@@ -6,11 +6,12 @@
 #include <numbers>
 #include <string>
 
+#include "ScreenEdges.h"
 #include "SettingPanel.h"
 #include "demoClass.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/input/FocusManager.h"
+#include "engine/director/FocusManager.h"
 #include "engine/particles/ParticleSystem.h"
 
 namespace {

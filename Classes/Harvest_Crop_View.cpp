@@ -8,7 +8,7 @@
 #include "HarvestFieldLayout.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
-#include "engine/input/FocusManager.h"
+#include "engine/director/FocusManager.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"

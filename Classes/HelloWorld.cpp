@@ -9,7 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/TransitionRadial.h"
-#include "engine/input/FocusManager.h"
+#include "engine/director/FocusManager.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/RenderTexture.h"

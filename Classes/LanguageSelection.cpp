@@ -6,7 +6,7 @@
 #include "demoClass.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/TransitionRadial.h"
-#include "engine/input/FocusManager.h"
+#include "engine/director/FocusManager.h"
 #include "engine/io/Settings.h"
 #include "engine/scene/Sprite.h"
 

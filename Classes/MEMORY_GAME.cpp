@@ -1,6 +1,6 @@
 #include "MEMORY_GAME.h"
 
-#include "engine/input/FocusManager.h"
+#include "engine/director/FocusManager.h"
 
 #include "CompleteScreen.h"
 #include "MyEffect.h"

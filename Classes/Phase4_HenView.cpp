@@ -10,7 +10,7 @@
 #include "MultiLanguage.h"
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
-#include "engine/input/FocusManager.h"
+#include "engine/director/FocusManager.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/TransitionRadial.h"

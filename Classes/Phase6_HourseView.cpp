@@ -11,7 +11,7 @@
 #include "SettingPanel.h"
 #include "SkeletonSprite.h"
 #include "SkyLayer.h"
-#include "engine/input/FocusManager.h"
+#include "engine/director/FocusManager.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"

@@ -6,7 +6,7 @@
 
 #include "SettingPanel.h"
 #include "complated_screen_sheep.h"
-#include "engine/input/FocusManager.h"
+#include "engine/director/FocusManager.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/TransitionRadial.h"

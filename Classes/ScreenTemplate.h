@@ -40,10 +40,6 @@ void backToMap(engine::Layer* layer, bool kindA);
 // button (tag 1001) calling `home`.
 void addPanelAndHomeButton(engine::Layer* layer, engine::WeakRef<SettingPanel>& panelHandle, int panelZ,
                            bool arrowShifted, engine::MenuItem::Callback home);
-// Moves `menu` (in its parent's units) so that its `item` lies whole inside the screen's right and
-// top edges, with `pulse` of the item's size to spare on each side for a pulse; an item parked far
-// out of sight on purpose (more than its own width past the right edge) stays where it is.
-void keepInSight(engine::Node* menu, engine::Node* item, float pulse);
 // The celebration screens' "Awesome": warm orange in a dark rim, so it reads over sky, clouds and confetti.
 void styleCelebrationTitle(engine::Label* title);
 // "Pennyfield_" + class name, as the screens report themselves to analytics.

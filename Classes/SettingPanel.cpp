@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Activities.h"
-#include "ScreenTemplate.h"
+#include "ScreenEdges.h"
 #include "demoClass.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"

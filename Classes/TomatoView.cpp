@@ -7,7 +7,7 @@
 #include "ParticleSetup.h"
 #include "SettingPanel.h"
 #include "SoundAction.h"
-#include "engine/input/FocusManager.h"
+#include "engine/director/FocusManager.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 

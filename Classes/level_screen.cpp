@@ -12,7 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/director/TransitionRadial.h"
-#include "engine/input/FocusManager.h"
+#include "engine/director/FocusManager.h"
 
 using namespace engine;
 

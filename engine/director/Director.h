@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/action/ActionManager.h"
-#include "engine/input/FocusManager.h"
+#include "engine/director/FocusManager.h"
 #include "engine/input/Key.h"
-#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
 #include "engine/math/Math.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 

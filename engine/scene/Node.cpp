@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Stage.h"
 #include "engine/time/Scheduler.h"

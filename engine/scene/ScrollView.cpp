@@ -4,7 +4,7 @@
 
 #include "engine/scene/Stage.h"
 #include "engine/input/Touch.h"
-#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

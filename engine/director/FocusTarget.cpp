@@ -1,4 +1,4 @@
-#include "engine/input/FocusTarget.h"
+#include "engine/director/FocusTarget.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/input/AccessMode.h"
-#include "engine/input/FocusTarget.h"
+#include "engine/director/FocusTarget.h"
 #include "engine/input/Key.h"
 #include "engine/math/Math.h"
 

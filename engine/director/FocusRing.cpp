@@ -1,4 +1,4 @@
-#include "engine/input/FocusRing.h"
+#include "engine/director/FocusRing.h"
 
 #include <algorithm>
 #include <cmath>

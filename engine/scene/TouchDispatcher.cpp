@@ -1,10 +1,10 @@
-#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/input/DrawingOrder.h"
+#include "engine/scene/DrawingOrder.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 

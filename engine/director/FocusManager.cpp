@@ -1,12 +1,12 @@
-#include "engine/input/FocusManager.h"
+#include "engine/director/FocusManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
 #include "engine/director/Director.h"
-#include "engine/input/DrawingOrder.h"
-#include "engine/input/FocusRing.h"
+#include "engine/scene/DrawingOrder.h"
+#include "engine/director/FocusRing.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ScrollView.h"
