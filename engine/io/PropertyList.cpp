@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 
@@ -61,8 +63,20 @@ bool parseReal(std::string_view s, double& out) {
     s = trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty() || s.front() == '+') return false;
+#ifdef __EMSCRIPTEN__
+    // The browser's C++ library has no from_chars for reals: strtod in the C locale (the only
+    // one there), without the hexadecimal form from_chars refuses, out of range refused alike.
+    if (s.find_first_of("xX") != std::string_view::npos || s.front() == ' ' || s.front() == '-' && s.size() > 1 && s[1] == ' ')
+        return false;
+    std::string text(s);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno != ERANGE && end == text.c_str() + text.size();
+#else
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
+#endif
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {

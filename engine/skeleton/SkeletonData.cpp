@@ -522,6 +522,11 @@ Preload& preload() {
 }  // namespace
 
 void SkeletonData::preloadAll(float scale) {
+#ifdef PENNYFIELD_NO_THREADS
+    // No background thread to parse on (the browser): each skeleton is parsed when first loaded.
+    (void)scale;
+    return;
+#endif
     namespace fs = std::filesystem;
     std::vector<Preload::Job> jobs;
     std::set<std::string> seen;
