@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,10 @@ public:
 
 struct WebRun {
     std::unique_ptr<host::Session> session;
+    // Test controls from the page's address: every frame 1/60 s of game time, and a time to hold at.
+    bool fixedStep = false;
+    double stopAt = -1;
+    double gameTime = 0;
     double lastMs = 0;
     bool firstFrame = true;
     size_t traceScanned = 0;  // trace events already looked at for flushes
@@ -79,7 +84,10 @@ void frame() {
     // The first frame counts as 1/60 s, a long stall (a hidden tab) at most 0.1 s, as the desktop.
     double dt = r.lastMs == 0 ? 1000.0 / 60.0 : now - r.lastMs;
     r.lastMs = now;
-    r.session->frame(float(std::clamp(dt / 1000.0, 0.0, 0.1)));
+    if (r.stopAt >= 0 && r.gameTime >= r.stopAt - 1e-6) return;
+    float step = r.fixedStep ? 1.0f / 60.0f : float(std::clamp(dt / 1000.0, 0.0, 0.1));
+    r.gameTime += step;
+    r.session->frame(step);
     // Every settings flush is written through to the browser's storage.
     const auto& events = r.session->trace().events();
     for (; r.traceScanned < events.size(); ++r.traceScanned)
@@ -114,6 +122,11 @@ EMSCRIPTEN_KEEPALIVE void pennyfield_visibility(int hidden) {
 // The canvas's drawing buffer changed size (the page was resized or moved to another screen).
 EMSCRIPTEN_KEEPALIVE void pennyfield_resize(int width, int height) {
     if (gRun && width > 0 && height > 0) engine::Director::instance().setFrameSize(width, height);
+}
+
+// Holds the game's clock once it reaches `seconds` (negative: runs on); the page's tests use it.
+EMSCRIPTEN_KEEPALIVE void pennyfield_hold(double seconds) {
+    if (gRun) gRun->stopAt = seconds;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pennyfield_dump() {
@@ -164,7 +177,11 @@ int main() {
     opts.devices.openSoundDevice = [] { return std::make_unique<engine::WebAudioBackend>(); };
     opts.makeHost = [] { return std::make_unique<WebHost>(); };
 
+    if (std::string seed = pageSetting("seed"); !seed.empty()) opts.seed = uint32_t(std::strtoul(seed.c_str(), nullptr, 10));
+
     gRun = new WebRun;
+    gRun->fixedStep = pageSetting("step") == "fixed";
+    if (std::string stop = pageSetting("stopAt"); !stop.empty()) gRun->stopAt = std::strtod(stop.c_str(), nullptr);
     gRun->session = std::make_unique<host::Session>(opts, host::createGameApp(), "/");
     gRun->session->trace().keepInMemory(true);
     gRun->session->trace().hook();

@@ -15,7 +15,8 @@
   var given = window.pennyfieldConfig || {};
   ["lang", "access", "sound"].forEach(function (k) { if (given[k] != null) config[k] = String(given[k]); });
   var query = new URLSearchParams(location.search);
-  ["lang", "access", "sound"].forEach(function (k) { if (query.has(k)) config[k] = query.get(k); });
+  // seed, step=fixed and stopAt are for tests: the game's random seed, 1/60 s a frame, a time to hold at.
+  ["lang", "access", "sound", "seed", "step", "stopAt"].forEach(function (k) { if (query.has(k)) config[k] = query.get(k); });
   config.browserLang = (navigator.language || "en").slice(0, 2).toLowerCase();
 
   function hasWebGL() {
@@ -250,6 +251,13 @@
       return 1;
     }
     return {
+      // What sounds now (the browser tests and the page's host may ask).
+      state: function () {
+        var n = 0;
+        voices.forEach(function (v) { if (v.source) n++; });
+        if (music && music.source) n++;
+        return { state: ctx ? ctx.state : "none", sounding: n };
+      },
       unlock: unlock,
       suspend: function () { if (ctx) ctx.suspend(); },
       resume: function () { if (ctx) ctx.resume(); },
@@ -507,6 +515,9 @@
   window.pennyfield = {
     dump: function () { return Module._pennyfield_dump ? Module.UTF8ToString(Module._pennyfield_dump()) : ""; },
     trace: function () { return Module._pennyfield_trace ? Module.UTF8ToString(Module._pennyfield_trace()) : ""; },
+    audio: function () { return audio.state(); },
+    holdAt: function (seconds) { if (Module._pennyfield_hold) Module._pennyfield_hold(seconds); },
+    storageIdle: function () { return !syncing && !syncAgain; },
     timing: timing,
     config: config,
   };

@@ -1,0 +1,139 @@
+// The game in Debian's chromium, headless, with software WebGL: the page from a local static
+// server shows the main menu as the desktop renderer draws it, Play reaches the farm map, sound
+// starts at the first click, a language choice survives a reload, the back key closes the
+// chooser, and the console shows no error. Run by ./scripts/test after ./scripts/web --build-only.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const web = require("./support");
+
+let server, browser;
+test.before(async () => {
+  assert.ok(fs.existsSync(path.join(web.webDir, "pennyfield.wasm")), "build/web is missing: ./scripts/web --build-only");
+  server = await web.serve();
+  browser = await web.launch();
+});
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// The desktop renderer's picture of the menu at the same game time.
+function desktopMenu(seconds) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pf-web-ref-"));
+  fs.writeFileSync(path.join(dir, "menu.txt"), `wait ${seconds}\nscreenshot ${dir}/menu.png\n`);
+  execFileSync(path.join(web.root, "build/pennyfield"),
+               ["--headless", "--size", "1024x768", "--lang", "en", "--writable", dir, "--script", path.join(dir, "menu.txt")],
+               { env: { ...process.env, SDL_VIDEODRIVER: "offscreen", SDL_AUDIODRIVER: "dummy" }, stdio: "ignore" });
+  return fs.readFileSync(path.join(dir, "menu.png"));
+}
+
+// Per 32 x 32 block, the mean difference of the two pictures (0..255 over RGB).
+async function blockDifferences(page, a, b) {
+  return page.evaluate(async ({ a, b }) => {
+    async function pixels(src) {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      const c = document.createElement("canvas");
+      c.width = 1024; c.height = 768;
+      const ctx = c.getContext("2d");
+      ctx.drawImage(img, 0, 0, 1024, 768);
+      return ctx.getImageData(0, 0, 1024, 768).data;
+    }
+    const pa = await pixels(a), pb = await pixels(b), out = [];
+    for (let by = 0; by < 768; by += 32)
+      for (let bx = 0; bx < 1024; bx += 32) {
+        let sum = 0;
+        for (let y = by; y < by + 32; y++)
+          for (let x = bx; x < bx + 32; x++) {
+            const i = (y * 1024 + x) * 4;
+            sum += Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2]);
+          }
+        out.push(sum / (32 * 32 * 3));
+      }
+    return out;
+  }, { a: "data:image/png;base64," + a.toString("base64"), b: "data:image/png;base64," + b.toString("base64") });
+}
+
+test("the main menu looks as on the desktop, Play reaches the farm map, sound starts at the first click", async (t) => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1, locale: "en-US" });
+  // The frame the desktop's driver draws at 7 s: the same seed, 1/60 s a frame, held there.
+  const page = await web.openGame(context, server.url + "?seed=1&step=fixed&stopAt=7");
+  await web.untilScreen(page, "HelloWorld");
+  await web.untilGameTime(page, 7 - 1e-3);
+  await page.waitForTimeout(200);  // the held frame is on screen
+  const shot = await page.locator("#canvas").screenshot();
+  const reference = desktopMenu(7);
+  if (process.env.PF_WEB_KEEP) fs.writeFileSync(process.env.PF_WEB_KEEP + "/web.png", shot), fs.writeFileSync(process.env.PF_WEB_KEEP + "/desktop.png", reference);
+  const diffs = await blockDifferences(page, shot, reference);
+  const far = diffs.filter((d) => d > 24).length;
+  const mean = diffs.reduce((s, d) => s + d, 0) / diffs.length;
+  t.diagnostic(`menu against the desktop: mean block difference ${mean.toFixed(2)}, ${far} of ${diffs.length} blocks above 24`);
+  assert.ok(mean < 1.5 && far <= 4, `menu differs from the desktop's: mean ${mean.toFixed(1)}, ${far} of ${diffs.length} blocks far off`);
+
+  await page.evaluate(() => window.pennyfield.holdAt(-1));
+  const before = (await web.trace(page)).length;
+  assert.deepStrictEqual(await page.evaluate(() => window.pennyfield.audio()), { state: "none", sounding: 0 });
+  const play = web.designToPage(517, 250);
+  await page.mouse.click(play.x, play.y);
+  await web.untilScreen(page, "level_screen");
+  const after = (await web.trace(page)).slice(before);
+  assert.ok(after.some((e) => e.ev === "sound" && e.op === "play" && e.path), "no sound played after the click");
+  await page.waitForFunction(() => window.pennyfield.audio().sounding > 0, null, { timeout: 20000 });
+  assert.strictEqual((await page.evaluate(() => window.pennyfield.audio())).state, "running");
+  assert.deepStrictEqual(page.problems, []);
+  await context.close();
+});
+
+test("a language chosen survives a reload; the back key closes the chooser", async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1, locale: "en-US" });
+  let page = await web.openGame(context, server.url);
+  await web.untilScreen(page, "HelloWorld");
+  await web.untilGameTime(page, 5);
+  const globe = web.designToPage(60, 600);
+  await page.mouse.click(globe.x, globe.y);
+  await page.waitForFunction(() => JSON.parse(window.pennyfield.dump()).globals.isopen_multi_lang === 1, null, { timeout: 20000 });
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => JSON.parse(window.pennyfield.dump()).globals.isopen_multi_lang === 0, null, { timeout: 20000 });
+
+  await web.untilGameTime(page, (await web.dump(page)).t + 1);
+  await page.mouse.click(globe.x, globe.y);
+  await page.waitForFunction(() => JSON.parse(window.pennyfield.dump()).globals.isopen_multi_lang === 1, null, { timeout: 20000 });
+  const german = web.designToPage(605, 594);
+  await page.mouse.click(german.x, german.y);
+  await page.waitForFunction(() => JSON.parse(window.pennyfield.dump()).globals.LanguageID === 10, null, { timeout: 20000 });
+  // The choice is flushed, and the flush reaches IndexedDB before the page goes.
+  assert.ok((await web.trace(page)).some((e) => e.ev === "flush"));
+  await page.waitForFunction(() => window.pennyfield.storageIdle(), null, { timeout: 20000 });
+  const problems = page.problems;
+  await page.reload();
+  page.problems = problems;
+  await page.waitForFunction(() => window.pennyfield && window.pennyfield.timing.firstFrameMs > 0, null, { timeout: 120000 });
+  await web.untilScreen(page, "HelloWorld");
+  assert.strictEqual((await web.dump(page)).globals.LanguageID, 10);
+  assert.deepStrictEqual(page.problems, []);
+  await context.close();
+});
+
+test("without WebGL the page says so in one sentence", async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  await context.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  await page.goto(server.url);
+  await page.waitForSelector("#nowebgl", { state: "visible", timeout: 20000 });
+  assert.match(await page.textContent("#nowebgl"), /^Pennyfield needs WebGL[^.]*\.$/);
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});
