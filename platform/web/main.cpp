@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/audio/WebAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -127,6 +128,12 @@ EMSCRIPTEN_KEEPALIVE void pennyfield_resize(int width, int height) {
 // Holds the game's clock once it reaches `seconds` (negative: runs on); the page's tests use it.
 EMSCRIPTEN_KEEPALIVE void pennyfield_hold(double seconds) {
     if (gRun) gRun->stopAt = seconds;
+}
+
+// The voice pack the game speaks from now ("voices/fr/", "" for the base recordings): the page
+// fetches that one next.
+EMSCRIPTEN_KEEPALIVE const char* pennyfield_voice_folder() {
+    return engine::AudioEngine::instance().localizedFolder().c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pennyfield_dump() {

@@ -34,13 +34,9 @@
     return;
   }
 
-  // ---- the canvas: the game's nearest shape, as large as fits, sharp on dense screens ----------
-  var shapes = [4 / 3, 3 / 2, 16 / 9];
-  var aspect = (function () {
-    var page = window.innerWidth / Math.max(1, window.innerHeight), best = shapes[0];
-    shapes.forEach(function (s) { if (Math.abs(Math.log(s / page)) < Math.abs(Math.log(best / page))) best = s; });
-    return best;
-  })();
+  // ---- the canvas: the game's 4:3 picture as large as fits, as the desktop window shows it,
+  // between bars, sharp on dense screens (the drawing buffer counts device pixels) ------------
+  var aspect = 4 / 3;
   function fitCanvas() {
     var w = window.innerWidth, h = window.innerHeight;
     var cw = w, ch = Math.round(w / aspect);
@@ -409,25 +405,50 @@
   });
   var runtimeReady = new Promise(function (resolve) { Module.onRuntimeInitialized = resolve; });
 
+  // The bundles the game's language needs now: its voice pack, and the large fonts for Chinese,
+  // Japanese and Korean.
+  function neededBundles() {
+    var folder = Module._pennyfield_voice_folder ? Module.UTF8ToString(Module._pennyfield_voice_folder()) : "";
+    var m = /^voices\/([a-z]+)\/$/.exec(folder);
+    if (!m) return [];
+    var out = ["voices-" + m[1]];
+    if (m[1] === "zh" || m[1] === "ja" || m[1] === "ko") out.push("fonts-cjk");
+    return out.filter(function (n) { return manifest.bundles.some(function (b) { return b.name === n; }); });
+  }
+  var ring = null, installed = {};
+  function showRing(on) {
+    if (!ring) {
+      ring = document.createElement("div");
+      ring.id = "ring";
+      document.body.appendChild(ring);
+    }
+    ring.style.display = on ? "block" : "none";
+  }
+  // One bundle after another, what the game's language needs first; a small ring only while the
+  // child has got ahead of the network (the language's own pack is still on its way).
   function backgroundBundles() {
-    // One after another, the voice pack of the page's language first.
-    var rest = manifest.bundles.slice(1);
-    var lang = config.lang || config.browserLang;
-    rest.sort(function (a, b) { return (b.name === "voices-" + lang) - (a.name === "voices-" + lang); });
-    var chain = Promise.resolve();
-    rest.forEach(function (b) {
-      chain = chain.then(function () {
-        return fetchBundle(b, null).then(function (data) {
-          install(b, data);
-          fontFiles(b).forEach(function (f) {
-            var family = familyFor(f.path);
-            if (fonts[family] !== "ok") { fonts[family] = "loading"; loadFont(family, "/assets/" + f.path); }
-          });
-        }, function (e) {
-          Module.ccall("pennyfield_log", null, ["string"], ["data: cannot fetch " + b.url + ": " + e.message]);
+    var pending = manifest.bundles.slice(1);
+    function next() {
+      var need = neededBundles();
+      var pick = pending.filter(function (b) { return need.indexOf(b.name) >= 0; })[0] || pending[0];
+      if (!pick) return;
+      pending.splice(pending.indexOf(pick), 1);
+      fetchBundle(pick, null).then(function (data) {
+        install(pick, data);
+        installed[pick.name] = true;
+        fontFiles(pick).forEach(function (f) {
+          var family = familyFor(f.path);
+          if (fonts[family] !== "ok") { fonts[family] = "loading"; loadFont(family, "/assets/" + f.path); }
         });
-      });
-    });
+      }, function (e) {
+        installed[pick.name] = "failed";
+        Module.ccall("pennyfield_log", null, ["string"], ["data: cannot fetch " + pick.url + ": " + e.message]);
+      }).then(next);
+    }
+    next();
+    setInterval(function () {
+      showRing(neededBundles().some(function (n) { return !installed[n]; }));
+    }, 250);
   }
 
   // ---- input ------------------------------------------------------------------------------

@@ -137,3 +137,61 @@ test("without WebGL the page says so in one sentence", async () => {
   assert.deepStrictEqual(errors, []);
   await context.close();
 });
+
+test("the canvas is the largest 4:3 picture that fits: sharp at twice the density, between bars", async () => {
+  const cases = [
+    { viewport: { width: 1280, height: 720 }, scale: 2, css: [960, 720], buffer: [1920, 1440], left: 160, top: 0 },
+    { viewport: { width: 768, height: 1024 }, scale: 1, css: [768, 576], buffer: [768, 576], left: 0, top: 224 },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ viewport: c.viewport, deviceScaleFactor: c.scale });
+    const page = await web.openGame(context, server.url);
+    const got = await page.evaluate(() => {
+      const cv = document.getElementById("canvas"), r = cv.getBoundingClientRect();
+      return { css: [r.width, r.height], buffer: [cv.width, cv.height], left: r.left, top: r.top };
+    });
+    assert.deepStrictEqual(got, { css: c.css, buffer: c.buffer, left: c.left, top: c.top });
+    await web.untilScreen(page, "HelloWorld");
+    if (process.env.PF_WEB_KEEP) {
+      await web.untilGameTime(page, 6);
+      await page.screenshot({ path: `${process.env.PF_WEB_KEEP}/page-${c.viewport.width}x${c.viewport.height}.png` });
+    }
+    assert.deepStrictEqual(page.problems, []);
+    await context.close();
+  }
+});
+
+test("a sound or picture that cannot be decoded, data that cannot be fetched, storage refused: one line each, play goes on", async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
+  await context.addInitScript(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+  // The first bundle with the music and one cloud picture spoiled; a voice pack that never comes.
+  const manifest = JSON.parse(fs.readFileSync(path.join(web.webDir, "manifest.json")));
+  const first = manifest.bundles[0];
+  const spoiled = ["Music 34_BGM.mp3", "mainscreen_cloud1.png"];
+  await context.route("**/data/first.data", (route) => {
+    const bytes = fs.readFileSync(path.join(web.webDir, first.url));
+    for (const f of first.files) if (spoiled.includes(f.path)) bytes.fill(0x55, f.offset, f.offset + f.size);
+    route.fulfill({ status: 200, body: bytes, contentType: "application/octet-stream" });
+  });
+  await context.route("**/data/voices-de.data", (route) => route.abort());
+  const page = await context.newPage();
+  const warnings = [];
+  page.on("console", (m) => { if (m.type() === "warning") warnings.push(m.text()); });
+  await page.goto(server.url);
+  await web.untilScreen(page, "HelloWorld");
+  await web.untilGameTime(page, 4);
+  await page.mouse.click(500, 700);  // the first touch starts the sound, and with it the music
+  const logs = async () => (await web.trace(page)).filter((e) => e.ev === "log").map((e) => e.text);
+  const lines = async (word) => (await logs()).filter((t) => t.includes(word));
+  await page.waitForFunction(() => window.pennyfield.trace().includes("Music 34_BGM.mp3'"), null, { timeout: 30000 });
+  await page.waitForFunction(() => window.pennyfield.trace().includes("voices-de.data"), null, { timeout: 60000 });
+  assert.strictEqual((await lines("cannot decode")).length, 1, (await logs()).join("\n"));
+  assert.strictEqual((await lines("mainscreen_cloud1.png")).length, 1, (await logs()).join("\n"));
+  assert.strictEqual((await lines("cannot fetch")).length, 1, (await logs()).join("\n"));
+  assert.strictEqual(warnings.filter((w) => w.includes("storage")).length, 1, warnings.join("\n"));
+  // Still playable, and the settings live for the visit.
+  const play = web.designToPage(517, 250);
+  await page.mouse.click(play.x, play.y);
+  await web.untilScreen(page, "level_screen");
+  await context.close();
+});
