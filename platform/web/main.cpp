@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/io/FileUtils.h"
+#include "engine/render/Fonts.h"
 #include "platform/common/RecordingHost.h"
 #include "platform/common/Runner.h"
 
@@ -134,6 +135,27 @@ EMSCRIPTEN_KEEPALIVE void pennyfield_hold(double seconds) {
 // fetches that one next.
 EMSCRIPTEN_KEEPALIVE const char* pennyfield_voice_folder() {
     return engine::AudioEngine::instance().localizedFolder().c_str();
+}
+
+// The game's text rasteriser on one string (a test hook): the picture as JSON, its size and its
+// alpha row by row as hexadecimal.
+EMSCRIPTEN_KEEPALIVE const char* pennyfield_text(const char* text, const char* font, int pixelSize, int wrapWidth) {
+    static std::string out;
+    engine::fonts::TextStyle style;
+    style.pixelSize = pixelSize;
+    style.wrapWidth = wrapWidth;
+    engine::Image img = engine::fonts::renderText(text ? text : "", font ? font : "", style);
+    static const char* hex = "0123456789abcdef";
+    std::string alpha;
+    alpha.reserve(size_t(img.width()) * size_t(img.height()) * 2);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            unsigned a = img.pixel(x, y) & 0xff;
+            alpha += hex[a >> 4];
+            alpha += hex[a & 15];
+        }
+    out = nlohmann::json{{"w", img.width()}, {"h", img.height()}, {"premultiplied", img.premultiplied()}, {"alpha", alpha}}.dump();
+    return out.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pennyfield_dump() {

@@ -537,6 +537,9 @@
     dump: function () { return Module._pennyfield_dump ? Module.UTF8ToString(Module._pennyfield_dump()) : ""; },
     trace: function () { return Module._pennyfield_trace ? Module.UTF8ToString(Module._pennyfield_trace()) : ""; },
     audio: function () { return audio.state(); },
+    text: function (str, font, px, wrap) {
+      return JSON.parse(Module.ccall("pennyfield_text", "string", ["string", "string", "number", "number"], [str, font, px, wrap || 0]));
+    },
     holdAt: function (seconds) { if (Module._pennyfield_hold) Module._pennyfield_hold(seconds); },
     storageIdle: function () { return !syncing && !syncAgain; },
     timing: timing,

@@ -195,3 +195,30 @@ test("a sound or picture that cannot be decoded, data that cannot be fetched, st
   await web.untilScreen(page, "level_screen");
   await context.close();
 });
+
+test("text is drawn by the page's canvas in the game's fonts, every script the game speaks, wrapped at the box", async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
+  const page = await web.openGame(context, server.url);
+  await web.untilScreen(page, "HelloWorld");
+  // The Chinese and Korean fonts come in the background.
+  await page.waitForFunction(() => document.fonts.check('20px "pf-DroidSansFallbackFull"', "太"), null, { timeout: 60000 });
+  const strings = ["Awesome", "رائع جدا", "शानदार", "멋져요", "太棒了", "すごい"];
+  for (const s of strings) {
+    const r = await page.evaluate((s) => window.pennyfield.text(s, "arial", 50, 0), s);
+    let ink = 0;
+    for (let i = 0; i < r.alpha.length; i += 2) ink += parseInt(r.alpha.substr(i, 2), 16) > 128 ? 1 : 0;
+    assert.ok(r.w > 40 && r.h >= 50 && r.h < 80 && r.premultiplied, `${s}: ${r.w}x${r.h}`);
+    assert.ok(ink > r.w * r.h * 0.05, `${s}: hardly any ink (${ink} pixels)`);
+  }
+  const one = await page.evaluate(() => window.pennyfield.text("a long line that wraps here", "arial", 50, 0));
+  const wrapped = await page.evaluate(() => window.pennyfield.text("a long line that wraps here", "arial", 50, 300));
+  assert.ok(wrapped.w <= 300 && wrapped.h === one.h * 3, `${wrapped.w}x${wrapped.h} against ${one.w}x${one.h}`);
+  const before = (await web.trace(page)).filter((e) => e.ev === "log").length;
+  for (let i = 0; i < 2; i++) {
+    const none = await page.evaluate(() => window.pennyfield.text("x", "NoSuchFont", 20, 0));
+    assert.strictEqual(none.w, 0);
+  }
+  const logged = (await web.trace(page)).filter((e) => e.ev === "log").slice(before).map((e) => e.text);
+  assert.deepStrictEqual(logged, ["fonts: no font file for 'NoSuchFont'"]);
+  await context.close();
+});
