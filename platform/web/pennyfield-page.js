@@ -359,7 +359,9 @@
   }
 
   // ---- the data -----------------------------------------------------------------------------
-  var timing = { bytesBeforeFirstFrame: 0, firstFrameMs: 0, frameMs: [] };
+  // What the benchmark and the tests read: bytes fetched before the first frame (everything, and the
+  // game's data alone), the time to it, and the time between display frames since.
+  var timing = { bytesBeforeFirstFrame: 0, dataBytesBeforeFirstFrame: 0, firstFrameMs: 0, frameMs: [] };
   var manifest = null;
   function fetchBundle(b, onProgress) {
     return fetch(b.url).then(function (r) {
@@ -401,7 +403,7 @@
     var first = m.bundles[0];
     return fetchBundle(first, function (got) {
       loading.firstChild.style.width = Math.min(100, 100 * got / Math.max(1, first.bytes)) + "%";
-    }).then(function (data) { timing.bytesBeforeFirstFrame = data.byteLength; return data; });
+    }).then(function (data) { timing.dataBytesBeforeFirstFrame = data.byteLength; return data; });
   });
   var runtimeReady = new Promise(function (resolve) { Module.onRuntimeInitialized = resolve; });
 
@@ -516,6 +518,8 @@
     pennyfieldSyncStorage: syncStorage,
     pennyfieldFirstFrame: function () {
       timing.firstFrameMs = performance.now() - started;
+      var entries = performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"));
+      timing.bytesBeforeFirstFrame = entries.reduce(function (n, e) { return n + (e.encodedBodySize || 0); }, 0);
       loading.style.display = "none";
       requestAnimationFrame(countFrames);
       backgroundBundles();

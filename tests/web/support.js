@@ -13,9 +13,8 @@ const webDir = path.join(root, "build/web");
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
                 ".png": "image/png", ".data": "application/octet-stream" };
 
-// Serves build/web on a free localhost port; resolves to { url, close, bytesServed() }.
+// Serves build/web on a free localhost port; resolves to { url, close }.
 function serve() {
-  let bytes = 0;
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
     const file = path.join(webDir, name === "/" ? "index.html" : name);
@@ -25,13 +24,12 @@ function serve() {
       return;
     }
     const body = fs.readFileSync(file);
-    bytes += body.length;
     res.writeHead(200, { "content-type": types[path.extname(file)] || "application/octet-stream", "content-length": body.length });
     res.end(body);
   });
   return new Promise((resolve) => {
     server.listen(0, "127.0.0.1", () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close(), bytesServed: () => bytes });
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
     });
   });
 }

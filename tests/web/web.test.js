@@ -76,6 +76,9 @@ test("the main menu looks as on the desktop, Play reaches the farm map, sound st
   t.diagnostic(`menu against the desktop: mean block difference ${mean.toFixed(2)}, ${far} of ${diffs.length} blocks above 24`);
   assert.ok(mean < 1.5 && far <= 4, `menu differs from the desktop's: mean ${mean.toFixed(1)}, ${far} of ${diffs.length} blocks far off`);
 
+  // What the menu needs came first: at most 15 MB before the first frame, page and program included.
+  const bytes = await page.evaluate(() => window.pennyfield.timing.bytesBeforeFirstFrame);
+  assert.ok(bytes > 1e6 && bytes <= 15e6, `${bytes} bytes before the first frame`);
   await page.evaluate(() => window.pennyfield.holdAt(-1));
   const before = (await web.trace(page)).length;
   assert.deepStrictEqual(await page.evaluate(() => window.pennyfield.audio()), { state: "none", sounding: 0 });
@@ -220,5 +223,29 @@ test("text is drawn by the page's canvas in the game's fonts, every script the g
   }
   const logged = (await web.trace(page)).filter((e) => e.ev === "log").slice(before).map((e) => e.text);
   assert.deepStrictEqual(logged, ["fonts: no font file for 'NoSuchFont'"]);
+  await context.close();
+});
+
+test("a host page sets the language, locks the grown-ups' buttons and turns the sound off", async () => {
+  // The desktop's language id for --lang fr.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "pf-web-lang-"));
+  fs.writeFileSync(path.join(dir, "lang.txt"), `wait 1\ndump ${dir}/lang.json\n`);
+  execFileSync(path.join(web.root, "build/pennyfield"), ["--headless", "--no-render", "--lang", "fr", "--writable", dir, "--script", path.join(dir, "lang.txt")], { stdio: "ignore" });
+  const french = JSON.parse(fs.readFileSync(path.join(dir, "lang.json"))).globals.LanguageID;
+
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
+  await context.addInitScript(() => { window.pennyfieldConfig = { access: "locked", sound: "on" }; });
+  const page = await web.openGame(context, server.url + "?lang=fr&sound=off");  // the address wins
+  await web.untilScreen(page, "HelloWorld");
+  await web.untilGameTime(page, 5);
+  const globe = web.designToPage(60, 600);
+  await page.mouse.click(globe.x, globe.y);
+  await web.untilGameTime(page, (await web.dump(page)).t + 1);
+  const d = await web.dump(page);
+  assert.strictEqual(d.globals.LanguageID, french);
+  assert.strictEqual(d.globals.isopen_multi_lang, 0, "the chooser opened although locked");
+  const volumes = (await web.trace(page)).filter((e) => e.ev === "volume");
+  assert.ok(volumes.length >= 2 && volumes.every((e) => e.value === 0), JSON.stringify(volumes));
+  assert.deepStrictEqual(page.problems, []);
   await context.close();
 });
