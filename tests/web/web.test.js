@@ -249,3 +249,36 @@ test("a host page sets the language, locks the grown-ups' buttons and turns the 
   assert.deepStrictEqual(page.problems, []);
   await context.close();
 });
+
+test("share offers the picture as a downloaded PNG; a hidden page pauses the game and its sound", async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1, acceptDownloads: true });
+  const page = await web.openGame(context, server.url);
+  await web.untilScreen(page, "HelloWorld");
+  await web.untilGameTime(page, 5);
+  const gear = web.designToPage(60, 700);
+  await page.mouse.click(gear.x, gear.y);
+  await web.untilGameTime(page, (await web.dump(page)).t + 1.5);
+  const share = web.designToPage(405, 700);  // the share button, slid out of the gear panel
+  const [download] = await Promise.all([page.waitForEvent("download", { timeout: 20000 }), page.mouse.click(share.x, share.y)]);
+  assert.strictEqual(download.suggestedFilename(), "pennyfield.png");
+  const png = fs.readFileSync(await download.path());
+  assert.strictEqual(png.subarray(1, 4).toString(), "PNG");
+  assert.deepStrictEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [1024, 768]);
+
+  // Hidden: the game goes to the background (the music pauses, the audio stops); shown: back again.
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  const before = (await web.trace(page)).length;
+  await setHidden(true);
+  await page.waitForFunction(() => window.pennyfield.audio().state === "suspended", null, { timeout: 10000 });
+  const t = (await web.dump(page)).t;
+  await setHidden(false);
+  await page.waitForFunction(() => window.pennyfield.audio().state === "running", null, { timeout: 10000 });
+  const music = (await web.trace(page)).slice(before).filter((e) => e.ev === "music").map((e) => e.op);
+  assert.deepStrictEqual(music, ["pause", "resume"]);
+  assert.ok((await web.dump(page)).t >= t);
+  assert.deepStrictEqual(page.problems, []);
+  await context.close();
+});
