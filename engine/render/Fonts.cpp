@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/io/FileUtils.h"
 
 namespace engine::fonts {
@@ -289,19 +290,6 @@ bool isRtlChar(char32_t c) { return (c >= 0x0590 && c < 0x0900) || (c >= 0xFB1D 
 bool isNeutral(char32_t c) { return c < 0x80 && !std::isalpha(int(c)); }
 // Scripts written without spaces may break between any two characters.
 bool breaksAnywhere(char32_t c) { return c >= 0x2E80 && !(c >= 0xAC00 && c < 0xD7B0); }
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F)), out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 // The fonts a string is drawn with: the named font, and the fallback that holds its script.
 struct FontSet {

@@ -39,6 +39,9 @@ EM_JS(void, pf_page_sync_storage, (), {
 EM_JS(void, pf_page_download, (const char* path, const char* name), {
     if (Module.pennyfieldDownload) Module.pennyfieldDownload(UTF8ToString(path), UTF8ToString(name));
 });
+EM_JS(void, pf_page_no_webgl, (), {
+    if (Module.pennyfieldNoWebGL) Module.pennyfieldNoWebGL();
+});
 EM_JS(int, pf_page_canvas_width, (), { return Module.canvas ? Module.canvas.width : 0; });
 EM_JS(int, pf_page_canvas_height, (), { return Module.canvas ? Module.canvas.height : 0; });
 
@@ -187,7 +190,8 @@ int main() {
     attrs.minorVersion = 0;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attrs);
     if (ctx <= 0 || emscripten_webgl_make_context_current(ctx) != EMSCRIPTEN_RESULT_SUCCESS) {
-        std::puts("pennyfield: no WebGL");
+        std::puts("pennyfield: the canvas gives no WebGL context");
+        pf_page_no_webgl();
         return 1;
     }
 

@@ -27,10 +27,13 @@
       return false;
     }
   }
-  if (!hasWebGL()) {
+  function noWebGL() {
     loading.style.display = "none";
     document.getElementById("stage").style.display = "none";
     document.getElementById("nowebgl").style.display = "block";
+  }
+  if (!hasWebGL()) {
+    noWebGL();
     return;
   }
 
@@ -516,6 +519,7 @@
     pennyfieldAudio: audio,
     pennyfieldSetting: function (key) { return config[key] || ""; },
     pennyfieldSyncStorage: syncStorage,
+    pennyfieldNoWebGL: noWebGL,  // the canvas refused its context after all
     pennyfieldFirstFrame: function () {
       timing.firstFrameMs = performance.now() - started;
       var entries = performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource"));

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/base/Utf8.h"
+
 namespace engine::io_internal {
 namespace {
 
@@ -10,19 +12,6 @@ bool isNameStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || (unsigned char)c >= 0x80;
 }
 bool isNameChar(char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
-
-void appendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F)), out += char(0x80 | ((c >> 6) & 0x3F)),
-            out += char(0x80 | (c & 0x3F));
-    }
-}
 
 class Parser {
 public:
@@ -157,7 +146,7 @@ private:
                 c = c * (hex ? 16 : 10) + uint32_t(v);
             }
             if (good && c > 0 && c <= 0x10FFFF && !(c >= 0xD800 && c < 0xE000)) {
-                appendUtf8(out, c);
+                engine::appendUtf8(out, char32_t(c));
                 pos_ = semi + 1;
                 return;
             }
