@@ -273,9 +273,12 @@ test("share offers the picture as a downloaded PNG; a hidden page pauses the gam
   const before = (await web.trace(page)).length;
   await setHidden(true);
   await page.waitForFunction(() => window.pennyfield.audio().state === "suspended", null, { timeout: 10000 });
+  assert.strictEqual((await page.evaluate(() => window.pennyfield.audio())).sounding, 0, "something still sounds in the background");
   const t = (await web.dump(page)).t;
   await setHidden(false);
   await page.waitForFunction(() => window.pennyfield.audio().state === "running", null, { timeout: 10000 });
+  // The music goes on from where it stopped.
+  await page.waitForFunction(() => window.pennyfield.audio().sounding > 0, null, { timeout: 10000 });
   const music = (await web.trace(page)).slice(before).filter((e) => e.ev === "music").map((e) => e.op);
   assert.deepStrictEqual(music, ["pause", "resume"]);
   assert.ok((await web.dump(page)).t >= t);
