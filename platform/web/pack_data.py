@@ -8,10 +8,38 @@ file's place. Also copies the game's icon as the page's favicon."""
 import json
 import os
 import shutil
+import struct
 import sys
 
 LATER_FONTS = {"fonts/DroidSansFallbackFull.ttf", "fonts/NanumGothic.ttf"}
 LEFT_OUT = {"contact-sheet.png"}  # the generator's overview for people, never read by the game
+
+
+def without_tool_tables(font):
+    """The font without the TSI0..TSI5 tables a hinting tool left in it (its own source, never
+    read to draw): the browsers' font checker refuses a font whose TSI3 is empty. Other fonts,
+    and anything that does not read as a TrueType table directory, are returned as they are."""
+    if len(font) < 12:
+        return font
+    version, count = struct.unpack(">IH", font[:6])
+    if version not in (0x00010000, 0x4F54544F) or len(font) < 12 + 16 * count:
+        return font
+    tables = [struct.unpack(">4sIII", font[12 + 16 * i:28 + 16 * i]) for i in range(count)]
+    if any(off + length > len(font) for _, _, off, length in tables):
+        return font
+    kept = [t for t in tables if not t[0].startswith(b"TSI")]
+    if len(kept) == len(tables):
+        return font
+    n = len(kept)
+    entry = 1 << (n.bit_length() - 1)
+    head = struct.pack(">IHHHH", version, n, entry * 16, entry.bit_length() - 1, n * 16 - entry * 16)
+    body, directory = b"", b""
+    at = 12 + 16 * n
+    for tag, checksum, off, length in sorted(kept):
+        data = font[off:off + length]
+        directory += struct.pack(">4sIII", tag, checksum, at + len(body), length)
+        body += data + b"\0" * (-len(data) % 4)
+    return head + directory + body
 
 
 def bundle_of(rel):
@@ -46,6 +74,8 @@ def main(assets, out):
             for rel in sorted(files[name]):
                 with open(os.path.join(assets, rel), "rb") as src:
                     blob = src.read()
+                if rel.endswith(".ttf"):
+                    blob = without_tool_tables(blob)
                 f.write(blob)
                 entries.append({"path": rel, "offset": offset, "size": len(blob)})
                 offset += len(blob)

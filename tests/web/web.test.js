@@ -203,8 +203,9 @@ test("text is drawn by the page's canvas in the game's fonts, every script the g
   const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
   const page = await web.openGame(context, server.url);
   await web.untilScreen(page, "HelloWorld");
-  // The Chinese and Korean fonts come in the background.
-  await page.waitForFunction(() => document.fonts.check('20px "pf-DroidSansFallbackFull"', "太"), null, { timeout: 60000 });
+  // The Chinese and Korean fonts come in the background, and the browser takes them.
+  await page.waitForFunction(() => ["pf-DroidSansFallbackFull", "pf-NanumGothic"].every((family) =>
+    Array.from(document.fonts).some((f) => f.family.replace(/"/g, "") === family && f.status === "loaded")), null, { timeout: 60000 });
   const strings = ["Awesome", "رائع جدا", "शानदार", "멋져요", "太棒了", "すごい"];
   for (const s of strings) {
     const r = await page.evaluate((s) => window.pennyfield.text(s, "arial", 50, 0), s);
@@ -223,6 +224,7 @@ test("text is drawn by the page's canvas in the game's fonts, every script the g
   }
   const logged = (await web.trace(page)).filter((e) => e.ev === "log").slice(before).map((e) => e.text);
   assert.deepStrictEqual(logged, ["fonts: no font file for 'NoSuchFont'"]);
+  assert.ok(!(await web.trace(page)).some((e) => e.ev === "log" && e.text.includes("cannot read")), "a font was refused");
   await context.close();
 });
 
