@@ -1,6 +1,8 @@
 #include "engine/audio/PcmMixBackend.h"
 
+#ifndef PENNYFIELD_NO_MPG123
 #include <mpg123.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +87,13 @@ std::shared_ptr<const PcmSound> decodeWav(const std::string& path, std::string* 
     return fail("no sound data in the file");
 }
 
+#ifdef PENNYFIELD_NO_MPG123
+// The browser decodes MP3s itself (Web Audio); the software mix there reads WAV files only.
+std::shared_ptr<const PcmSound> decodeMp3(const std::string&, std::string* why) {
+    if (why) *why = "no MP3 decoder in this build";
+    return nullptr;
+}
+#else
 // An MP3's bytes as mpg123 reads them (read and seek like a file descriptor).
 struct Mp3Bytes {
     std::string bytes;
@@ -153,6 +162,8 @@ std::shared_ptr<const PcmSound> decodeMp3(const std::string& path, std::string* 
     return s;
 }
 
+#endif
+
 }  // namespace
 
 std::shared_ptr<const PcmSound> decodeSound(const std::string& path, std::string* why) {
@@ -167,7 +178,7 @@ std::shared_ptr<const PcmSound> decodeSound(const std::string& path, std::string
 }
 
 PcmMixBackend::PcmMixBackend() {
-#if MPG123_API_VERSION < 46
+#if !defined(PENNYFIELD_NO_MPG123) && MPG123_API_VERSION < 46
     mpg123_init();  // older libraries need it once; it does nothing on newer ones
 #endif
 }

@@ -204,8 +204,10 @@ int writeAllOf(int fd, std::string_view bytes) {
 // Renames `from` to `to`, failing with EEXIST when `to` is there (where the file system cannot
 // rename that way, a hard link stands in).
 int renameNoReplace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
     if (::link(from, to) != 0) return errno;
     ::unlink(from);
     return 0;

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
-#include <pugixml.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/internal/XmlTree.h"
 
 namespace engine {
 
@@ -61,8 +63,20 @@ bool parseReal(std::string_view s, double& out) {
     s = trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty() || s.front() == '+') return false;
+#ifdef __EMSCRIPTEN__
+    // The browser's C++ library has no from_chars for reals: strtod in the C locale (the only
+    // one there), without the hexadecimal form from_chars refuses, out of range refused alike.
+    if (s.find_first_of("xX") != std::string_view::npos || s.front() == ' ' || s.front() == '-' && s.size() > 1 && s[1] == ' ')
+        return false;
+    std::string text(s);
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return errno != ERANGE && end == text.c_str() + text.size();
+#else
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
+#endif
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
@@ -225,58 +239,54 @@ namespace {
 // Deeper nesting than this is refused rather than walked (it would only come from a broken file).
 constexpr int kMaxDepth = 128;
 
+using io_internal::XmlNode;
+
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
 
     std::string error;
 
-    size_t lineAt(ptrdiff_t offset) const {
-        if (offset < 0) return 0;
-        size_t end = std::min(size_t(offset), text_.size());
+    size_t lineAt(size_t offset) const {
+        size_t end = std::min(offset, text_.size());
         return size_t(std::count(text_.begin(), text_.begin() + ptrdiff_t(end), '\n')) + 1;
     }
 
-    bool fail(const pugi::xml_node& at, const std::string& why) {
-        error = std::to_string(lineAt(at.offset_debug())) + ": " + why;
+    bool fail(const XmlNode& at, const std::string& why) {
+        error = std::to_string(lineAt(at.offset)) + ": " + why;
         return false;
     }
 
     // The document's one value: inside <plist>, or a bare value element.
-    bool root(const pugi::xml_document& doc, PlistValue& out) {
-        pugi::xml_node top = doc.document_element();
-        if (!top) return fail(doc, "no root element");
-        if (std::string_view(top.name()) != "plist") return value(top, out, 0);
-        pugi::xml_node only;
-        for (pugi::xml_node child : top.children()) {
+    bool root(const XmlNode& top, PlistValue& out) {
+        if (top.name != "plist") return value(top, out, 0);
+        const XmlNode* only = nullptr;
+        for (const XmlNode& child : top.children) {
             if (!skippable(child)) {
-                if (child.type() != pugi::node_element) return fail(child, "text outside a value");
+                if (child.kind != XmlNode::Kind::Element) return fail(child, "text outside a value");
                 if (only) return fail(child, "more than one value in <plist>");
-                only = child;
+                only = &child;
             }
         }
         if (!only) return fail(top, "<plist> holds no value");
-        return value(only, out, 0);
+        return value(*only, out, 0);
     }
 
 private:
     std::string_view text_;
 
-    static bool skippable(const pugi::xml_node& n) {
-        if (n.type() == pugi::node_pcdata) return trim(n.value()).empty();
-        return n.type() != pugi::node_element && n.type() != pugi::node_cdata;
-    }
+    static bool skippable(const XmlNode& n) { return n.kind == XmlNode::Kind::Text && trim(n.value).empty(); }
 
-    static std::string textOf(const pugi::xml_node& n) {
+    static std::string textOf(const XmlNode& n) {
         std::string s;
-        for (pugi::xml_node child : n.children())
-            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) s += child.value();
+        for (const XmlNode& child : n.children)
+            if (child.kind != XmlNode::Kind::Element) s += child.value;
         return s;
     }
 
-    bool value(const pugi::xml_node& n, PlistValue& out, int depth) {
+    bool value(const XmlNode& n, PlistValue& out, int depth) {
         if (depth > kMaxDepth) return fail(n, "nesting deeper than " + std::to_string(kMaxDepth));
-        std::string_view name = n.name();
+        std::string_view name = n.name;
         if (name == "dict") return dict(n, out, depth);
         if (name == "array") return array(n, out, depth);
         if (name == "string" || name == "data" || name == "date") {
@@ -305,33 +315,33 @@ private:
         return fail(n, "unknown element <" + std::string(name) + ">");
     }
 
-    bool dict(const pugi::xml_node& n, PlistValue& out, int depth) {
+    bool dict(const XmlNode& n, PlistValue& out, int depth) {
         out = PlistValue::dict();
-        pugi::xml_node pendingKey;
-        for (pugi::xml_node child : n.children()) {
+        const XmlNode* pendingKey = nullptr;
+        for (const XmlNode& child : n.children) {
             if (skippable(child)) continue;
-            if (child.type() != pugi::node_element) return fail(child, "text inside a <dict>");
-            bool isKey = std::string_view(child.name()) == "key";
+            if (child.kind != XmlNode::Kind::Element) return fail(child, "text inside a <dict>");
+            bool isKey = child.name == "key";
             if (!pendingKey) {
                 if (!isKey) return fail(child, "value without a <key> in <dict>");
-                pendingKey = child;
+                pendingKey = &child;
                 continue;
             }
-            if (isKey) return fail(pendingKey, "<key> '" + textOf(pendingKey) + "' has no value");
+            if (isKey) return fail(*pendingKey, "<key> '" + textOf(*pendingKey) + "' has no value");
             PlistValue v;
             if (!value(child, v, depth + 1)) return false;
-            out.set(textOf(pendingKey), std::move(v));
-            pendingKey = pugi::xml_node();
+            out.set(textOf(*pendingKey), std::move(v));
+            pendingKey = nullptr;
         }
-        if (pendingKey) return fail(pendingKey, "<key> '" + textOf(pendingKey) + "' has no value");
+        if (pendingKey) return fail(*pendingKey, "<key> '" + textOf(*pendingKey) + "' has no value");
         return true;
     }
 
-    bool array(const pugi::xml_node& n, PlistValue& out, int depth) {
+    bool array(const XmlNode& n, PlistValue& out, int depth) {
         out = PlistValue::array();
-        for (pugi::xml_node child : n.children()) {
+        for (const XmlNode& child : n.children) {
             if (skippable(child)) continue;
-            if (child.type() != pugi::node_element) return fail(child, "text inside an <array>");
+            if (child.kind != XmlNode::Kind::Element) return fail(child, "text inside an <array>");
             PlistValue v;
             if (!value(child, v, depth + 1)) return false;
             out.push(std::move(v));
@@ -350,13 +360,12 @@ PropertyList failure(const std::string& fileName, const std::string& where) {
 }  // namespace
 
 PropertyList PropertyList::parse(std::string_view text, const std::string& fileName) {
-    pugi::xml_document doc;
-    unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_auto);
+    // The reader refuses the depth itself (naming the line); the XML layer only stops runaway nesting.
+    io_internal::XmlDocument doc = io_internal::parseXml(text, kMaxDepth + 2);
     Reader reader(text);
-    if (!parsed) return failure(fileName, std::to_string(reader.lineAt(parsed.offset)) + ": " + parsed.description());
+    if (!doc.ok) return failure(fileName, std::to_string(reader.lineAt(doc.errorOffset)) + ": " + doc.error);
     PropertyList result;
-    if (!reader.root(doc, result.root)) return failure(fileName, reader.error);
+    if (!reader.root(doc.root, result.root)) return failure(fileName, reader.error);
     return result;
 }
 

@@ -1,9 +1,13 @@
 #include "engine/render/Fonts.h"
 
+// The browser build draws text through the page's 2D canvas (FontsCanvas.cpp) in place of
+// FreeType and HarfBuzz; the font names and fallbacks below serve both.
+#ifndef PENNYFIELD_TEXT_CANVAS
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb-ft.h>
 #include <hb.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +20,7 @@
 #include <sys/stat.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/io/FileUtils.h"
 
 namespace engine::fonts {
@@ -53,7 +58,7 @@ constexpr Fallback kFallbacks[] = {
 };
 
 // ISO 15924 tags HarfBuzz takes.
-const char* scriptTag(Script s) {
+[[maybe_unused]] const char* scriptTag(Script s) {
     switch (s) {
         case Script::Han: return "Hani";
         case Script::Hiragana: return "Hira";
@@ -72,7 +77,7 @@ std::string lower(std::string s) {
 }
 
 // Decodes one UTF-8 code point at `i`, advancing it; malformed bytes read as U+FFFD.
-char32_t nextCodePoint(const std::string& s, size_t& i) {
+[[maybe_unused]] char32_t nextCodePoint(const std::string& s, size_t& i) {
     auto b = static_cast<unsigned char>(s[i++]);
     if (b < 0x80) return b;
     int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
@@ -85,6 +90,7 @@ char32_t nextCodePoint(const std::string& s, size_t& i) {
     return cp;
 }
 
+#ifndef PENNYFIELD_TEXT_CANVAS
 // One font file opened at one pixel size, as FreeType and HarfBuzz see it, with the line metrics
 // the layout uses (whole pixels: ascent above the baseline, descent below it as a negative number,
 // the height of a line's box and the distance between baselines).
@@ -221,6 +227,8 @@ Face* openFont(const std::string& path, int size) {
     return st.open.emplace(key, std::move(face)).first->second.get();
 }
 
+#endif
+
 }  // namespace
 
 Script detectScript(const std::string& utf8) {
@@ -275,25 +283,13 @@ std::string fontFileFor(const std::string& fontName, Script script) {
     return resolveFontFile(fontName);
 }
 
+#ifndef PENNYFIELD_TEXT_CANVAS
 namespace {
 
 bool isRtlChar(char32_t c) { return (c >= 0x0590 && c < 0x0900) || (c >= 0xFB1D && c < 0xFE00) || (c >= 0xFE70 && c < 0xFF00); }
 bool isNeutral(char32_t c) { return c < 0x80 && !std::isalpha(int(c)); }
 // Scripts written without spaces may break between any two characters.
 bool breaksAnywhere(char32_t c) { return c >= 0x2E80 && !(c >= 0xAC00 && c < 0xD7B0); }
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18)), out += char(0x80 | ((c >> 12) & 0x3F)), out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 // The fonts a string is drawn with: the named font, and the fallback that holds its script.
 struct FontSet {
@@ -542,5 +538,7 @@ Image renderText(const std::string& text, const std::string& fontName, const Tex
 }
 
 void closeAll() { store().close(); }
+
+#endif
 
 }  // namespace engine::fonts

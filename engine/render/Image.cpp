@@ -1,11 +1,23 @@
 #include "engine/render/Image.h"
 
+// The browser build has no libpng: stb_image reads the pictures there, stb_image_write writes them.
+#ifdef PENNYFIELD_IMAGE_STB
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#else
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +35,65 @@ Image::Image(int w, int h) {
 
 namespace {
 
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+bool hasPngSignature(const std::string& bytes) {
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), kPngSignature, 8) == 0;
+}
+
+#ifdef PENNYFIELD_IMAGE_STB
+uint32_t be32(const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+
+// Whether the PNG carries the tEXt chunk "premultiplied" = "yes" (stb_image reads no text chunks).
+bool premultipliedChunk(const std::string& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t at = 8;
+    const std::string_view want("premultiplied\0yes", 17);
+    while (bytes.size() - at >= 12) {
+        uint32_t len = be32(p + at);
+        if (len > bytes.size() - at - 12) return false;
+        std::string_view type(bytes.data() + at + 4, 4);
+        if (type == "IDAT" || type == "IEND") return false;  // the generator writes its text first
+        if (type == "tEXt" && std::string_view(bytes.data() + at + 8, len) == want) return true;
+        at += 12 + size_t(len);
+    }
+    return false;
+}
+
+bool decodePng(const std::string& bytes, Image& img, bool& premultiplied, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    if (bytes.size() > size_t(INT32_MAX) || !stbi_info_from_memory(data, int(bytes.size()), &w, &h, &n)) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "corrupt PNG data";
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        error = "unsupported size " + std::to_string(w) + "x" + std::to_string(h);
+        return false;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data, int(bytes.size()), &w, &h, &n, 4);
+    if (!pixels) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "corrupt PNG data";
+        return false;
+    }
+    img = Image(w, h);
+    std::memcpy(img.data(), pixels, size_t(w) * size_t(h) * 4);
+    stbi_image_free(pixels);
+    premultiplied = premultipliedChunk(bytes);
+    return true;
+}
+
+bool encodePng(const uint8_t* pixels, int w, int h, int channels, std::string& out, std::string& error) {
+    int len = 0;
+    unsigned char* png = stbi_write_png_to_mem(pixels, w * channels, w, h, channels, &len);
+    if (!png) {
+        error = "out of memory";
+        return false;
+    }
+    out.assign(reinterpret_cast<const char*>(png), size_t(len));
+    STBIW_FREE(png);
+    return true;
+}
+#else
 constexpr png_uint_32 kMaxPngSide = 16384;
 constexpr png_alloc_size_t kMaxPngChunkBytes = 1u << 20;  // our pictures' chunks are a few bytes
 constexpr png_uint_32 kMaxPngAncillaryChunks = 256;
@@ -139,6 +210,8 @@ bool encodePng(const uint8_t* pixels, int w, int h, int channels, std::string& o
     return true;
 }
 
+#endif
+
 }  // namespace
 
 Image Image::decode(const std::string& path, std::string& error) {
@@ -148,15 +221,19 @@ Image Image::decode(const std::string& path, std::string& error) {
         error = "cannot open the file";
         return {};
     }
-    if (bytes->size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes->data()), 0, 8) != 0) {
+    if (!hasPngSignature(*bytes)) {
         error = "not a PNG file";
         return {};
     }
     Image img;
     bool premultiplied = false;
+#ifdef PENNYFIELD_IMAGE_STB
+    if (!decodePng(*bytes, img, premultiplied, error)) return {};
+#else
     std::vector<png_bytep> rows;
     PngBytes source{&*bytes};
     if (!decodePng(source, img, rows, premultiplied, error)) return {};
+#endif
     img.premultiplied_ = premultiplied;
     return img;
 }
@@ -173,7 +250,7 @@ bool Image::readPngSize(const std::string& path, int& width, int& height) {
     std::optional<std::string> bytes = readFilePrefix(path, 24);
     if (!bytes || bytes->size() < 24) return false;
     const auto* head = reinterpret_cast<const unsigned char*>(bytes->data());
-    if ( png_sig_cmp(head, 0, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    if (!hasPngSignature(*bytes) || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
     auto be32 = [](const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; };
     uint32_t w = be32(head + 16), h = be32(head + 20);
     if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;

@@ -533,6 +533,11 @@ void startOverForNewFolders() {
 }  // namespace
 
 void SkeletonData::preloadAll(float scale) {
+#ifdef PENNYFIELD_NO_THREADS
+    // No background thread to parse on (the browser): each skeleton is parsed when first loaded.
+    (void)scale;
+    return;
+#endif
     namespace fs = std::filesystem;
     startOverForNewFolders();
     std::vector<Preload::Job> jobs;

@@ -208,3 +208,33 @@ TEST(PropertyList, EveryTruncationOfAGoodFileFailsWithOneLine) {
     }
     EXPECT_GE(failures, whole.size() - 2);
 }
+
+TEST(PropertyList, ReadsTheXmlAPlistMayHold) {
+    struct Case {
+        const char* text;
+        const char* value;  // the one string in the list
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC \"-//x//y\" \"z.dtd\">\n<plist version='1.0'><string>a</string></plist>", "a"},
+        {"<plist><!-- a <comment> --><string>b&amp;c &lt;&gt; &quot;&apos;</string></plist>", "b&c <> \"'"},
+        {"<plist><string>&#72;&#x49; &#x4E2D; &unknown; &</string></plist>", "HI \xE4\xB8\xAD &unknown; &"},
+        {"<plist><string><![CDATA[<not> &amp;]]></string></plist>", "<not> &amp;"},
+        {"<plist><string>one\r\ntwo\rthree</string></plist>", "one\ntwo\nthree"},
+        {"<plist><string> </string></plist>", " "},
+        {"\xEF\xBB\xBF<string>bom</string>", "bom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PropertyList plist = PropertyList::parse(c.text, "x.plist");
+        ASSERT_TRUE(plist.isValid()) << plist.error;
+        EXPECT_EQ(plist.root.asString(), c.value);
+    }
+    const char* broken[] = {"<plist><string>a</plist>", "<plist><string a>x</string></plist>", "<plist><!-- x",
+                            "<plist><![CDATA[x</plist>", "<a/><b/>", "<plist/>text", "<plist", "<plist></plist"};
+    for (const char* text : broken) {
+        SCOPED_TRACE(text);
+        LogCapture log;
+        EXPECT_FALSE(PropertyList::parse(text, "x.plist").isValid());
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+}

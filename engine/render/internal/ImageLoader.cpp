@@ -1,6 +1,7 @@
 #include "engine/render/internal/ImageLoader.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine::render_internal {
 
@@ -18,8 +19,10 @@ uint64_t ImageLoader::request(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     uint64_t id = nextId_++;
     queue_.push_back({id, path});
+#ifndef PENNYFIELD_NO_THREADS
     // The thread starts with the first job, so a run that never loads in the background has none.
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+#endif
     wake_.notify_one();
     return id;
 }
@@ -39,8 +42,25 @@ void ImageLoader::cancel(uint64_t id) {
     if (working_ == id) cancelled_.insert(id);
 }
 
+#ifdef PENNYFIELD_NO_THREADS
+// Without threads (the browser) the jobs are decoded here, on the caller's thread, a few
+// milliseconds' worth each call (at least one job), so one frame never waits for a whole screen.
+void ImageLoader::decodeQueued(double budgetMs) {
+    auto start = std::chrono::steady_clock::now();
+    while (!queue_.empty()) {
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        done_.push_back(decode(job.id, job.path));
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs) break;
+    }
+}
+#endif
+
 std::vector<ImageLoader::Result> ImageLoader::takeFinished() {
     std::lock_guard<std::mutex> lock(mutex_);
+#ifdef PENNYFIELD_NO_THREADS
+    decodeQueued(kFrameBudgetMs);
+#endif
     std::vector<Result> out;
     out.swap(done_);
     return out;
@@ -48,6 +68,9 @@ std::vector<ImageLoader::Result> ImageLoader::takeFinished() {
 
 void ImageLoader::waitIdle() {
     std::unique_lock<std::mutex> lock(mutex_);
+#ifdef PENNYFIELD_NO_THREADS
+    decodeQueued(1e300);
+#endif
     idle_.wait(lock, [this] { return queue_.empty() && working_ == 0; });
 }
 

@@ -47,6 +47,10 @@ private:
         std::string path;
     };
     void run();
+#ifdef PENNYFIELD_NO_THREADS
+    static constexpr double kFrameBudgetMs = 6.0;
+    void decodeQueued(double budgetMs);
+#endif
     static Result decode(uint64_t id, const std::string& path);
 
     std::mutex mutex_;
