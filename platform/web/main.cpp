@@ -19,6 +19,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/render/Fonts.h"
 #include "platform/common/RecordingHost.h"
+#include "engine/input/AccessMode.h"
+#include "engine/input/Key.h"
 #include "platform/common/Runner.h"
 
 // What the host page set (see docs/web.md); "" when it set nothing.
@@ -117,6 +119,13 @@ EMSCRIPTEN_KEEPALIVE void pennyfield_back() {
     if (gRun) engine::Director::instance().queueBackKey();
 }
 
+// A key of keyboard and switch play from the page, going down or up: `code` is the engine's Key
+// (0 Space, 1 Enter, 2 Tab, 3 Shift+Tab, 4 Left, 5 Right, 6 Up, 7 Down).
+EMSCRIPTEN_KEEPALIVE void pennyfield_key(int code, int down) {
+    if (!gRun || code < 0 || code > int(engine::Key::Down)) return;
+    engine::Director::instance().queueKey(engine::Key(code), down != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void pennyfield_visibility(int hidden) {
     if (!gRun) return;
     if (hidden) gRun->session->app().enterBackground();
@@ -200,10 +209,12 @@ int main() {
     opts.height = std::max(1, pf_page_canvas_height());
     opts.assets = "/assets";
     opts.writable = "/save";
-    opts.lang = pageSetting("lang");
-    opts.langWins = !opts.lang.empty();
-    if (opts.lang.empty()) opts.lang = pageSetting("browserLang");
-    if (pageSetting("access") == "locked") opts.run.settingsLocked = true;
+    opts.run.language = pageSetting("lang");  // the host page's choice wins over the child's stored one
+    opts.run.deviceLanguage = pageSetting("browserLang");
+    const std::string access = pageSetting("access");
+    if (access == "locked") opts.run.settingsLocked = true;
+    if (auto mode = engine::accessModeFromName(access)) opts.access = *mode;  // keyboard and switch play
+    if (auto scan = engine::scanSecondsFromText(pageSetting("scan_seconds"))) opts.scanSeconds = *scan;
     if (pageSetting("sound") == "off") opts.run.music = false, opts.run.effects = false;
     opts.parts = host::SessionParts{host::RenderTarget::CurrentContext, host::ClockSource::Virtual,
                                     host::AudioOutput::Device};

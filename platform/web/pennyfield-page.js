@@ -486,10 +486,37 @@
       send(3, e);
     });
     canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+    // The keys of keyboard and switch play (a switch interface sends Space, Enter, Tab or an
+    // arrow), as the engine numbers them; a key held down repeats nothing.
+    function playKey(e) {
+      switch (e.key) {
+        case " ": return 0;
+        case "Enter": return 1;
+        case "Tab": return e.shiftKey ? 3 : 2;
+        case "ArrowLeft": return 4;
+        case "ArrowRight": return 5;
+        case "ArrowUp": return 6;
+        case "ArrowDown": return 7;
+        default: return -1;
+      }
+    }
     window.addEventListener("keydown", function (e) {
       audio.unlock();
       if ((e.key === "Escape" || e.key === "Backspace" || e.key === "BrowserBack") && !e.repeat) {
         Module._pennyfield_back();
+        e.preventDefault();
+        return;
+      }
+      var code = playKey(e);
+      if (code >= 0) {
+        if (!e.repeat) Module._pennyfield_key(code, 1);
+        e.preventDefault();
+      }
+    });
+    window.addEventListener("keyup", function (e) {
+      var code = playKey(e);
+      if (code >= 0) {
+        Module._pennyfield_key(code, 0);
         e.preventDefault();
       }
     });
