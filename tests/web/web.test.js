@@ -287,3 +287,20 @@ test("share offers the picture as a downloaded PNG; a hidden page pauses the gam
   assert.deepStrictEqual(page.problems, []);
   await context.close();
 });
+
+test("the language's voice pack is fetched first after the first frame, with a ring while it is on its way", async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await context.route("**/data/voices-fr.data", async (route) => { await held; await route.continue(); });
+  const page = await context.newPage();
+  const fetched = [];
+  page.on("request", (r) => { const m = /data\/([a-z-]+)\.data$/.exec(r.url()); if (m) fetched.push(m[1]); });
+  await page.goto(server.url + "?lang=fr");
+  await page.waitForFunction(() => window.pennyfield && window.pennyfield.timing.firstFrameMs > 0, null, { timeout: 120000 });
+  await page.waitForSelector("#ring", { state: "visible", timeout: 10000 });
+  assert.deepStrictEqual(fetched.slice(0, 2), ["first", "voices-fr"]);
+  release();
+  await page.waitForSelector("#ring", { state: "hidden", timeout: 20000 });
+  await context.close();
+});
