@@ -29,12 +29,16 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Classes/*.c
 add_library(game STATIC ${GAME_SOURCES} ${HOSTCOMMON_SOURCES})
 target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Classes)
 target_link_libraries(game PUBLIC engine)
+# The screens register their rows of the activity table (and the map and menu themselves) from
+# static objects that nothing else names: the program takes the whole game library, or a plain
+# archive would leave them out and Play would lead nowhere.
+set(PF_WEB_GAME_WHOLE -Wl,--whole-archive $<TARGET_FILE:game> -Wl,--no-whole-archive)
 set(PENNYFIELD_GA_TRACKING_ID "UA-00000000-1" CACHE STRING "Analytics tracking id handed to the host at launch")
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/Classes/GameApp.cpp APPEND PROPERTY COMPILE_DEFINITIONS PENNYFIELD_GA_TRACKING_ID="${PENNYFIELD_GA_TRACKING_ID}")
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
 add_executable(pennyfield ${WEB_SOURCES})
-target_link_libraries(pennyfield PRIVATE game)
+target_link_libraries(pennyfield PRIVATE ${PF_WEB_GAME_WHOLE} game)
 target_compile_definitions(pennyfield PRIVATE PENNYFIELD_VERSION="${PROJECT_VERSION}")
 # The page (platform/web/index.html with pennyfield-page.js) starts main itself once the first
 # data, the fonts and the saved settings are in.

@@ -167,10 +167,10 @@ test("the canvas is the largest 4:3 picture that fits: sharp at twice the densit
 test("a sound or picture that cannot be decoded, data that cannot be fetched, storage refused: one line each, play goes on", async () => {
   const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
   await context.addInitScript(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
-  // The first bundle with the music and one cloud picture spoiled; a voice pack that never comes.
+  // The first bundle with the music and the menu's background spoiled; a voice pack that never comes.
   const manifest = JSON.parse(fs.readFileSync(path.join(web.webDir, "manifest.json")));
   const first = manifest.bundles[0];
-  const spoiled = ["Music 34_BGM.mp3", "mainscreen_cloud1.png"];
+  const spoiled = ["Music 34_BGM.mp3", "mainscreen_bg.png"];
   await context.route("**/data/first.data", (route) => {
     const bytes = fs.readFileSync(path.join(web.webDir, first.url));
     for (const f of first.files) if (spoiled.includes(f.path)) bytes.fill(0x55, f.offset, f.offset + f.size);
@@ -189,7 +189,7 @@ test("a sound or picture that cannot be decoded, data that cannot be fetched, st
   await page.waitForFunction(() => window.pennyfield.trace().includes("Music 34_BGM.mp3'"), null, { timeout: 30000 });
   await page.waitForFunction(() => window.pennyfield.trace().includes("voices-de.data"), null, { timeout: 60000 });
   assert.strictEqual((await lines("cannot decode")).length, 1, (await logs()).join("\n"));
-  assert.strictEqual((await lines("mainscreen_cloud1.png")).length, 1, (await logs()).join("\n"));
+  assert.strictEqual((await lines("mainscreen_bg.png")).length, 1, (await logs()).join("\n"));
   assert.strictEqual((await lines("cannot fetch")).length, 1, (await logs()).join("\n"));
   assert.strictEqual(warnings.filter((w) => w.includes("storage")).length, 1, warnings.join("\n"));
   // Still playable, and the settings live for the visit.
