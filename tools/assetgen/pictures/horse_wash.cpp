@@ -73,20 +73,21 @@ std::vector<Pt> barrelInside(double inset) {
     return pts;
 }
 
-// The lower neck where it overlaps the barrel (character space, as the horse's neck picture draws
-// it in its rest pose, a little wider for its sway): the coat lies on the barrel only, so the neck
-// in front of it stays clean.
+// The neck where it stands in front of the barrel (character space, as the horse's neck picture
+// draws it in its rest pose, a little wider for its sway, down to just above the spots under its
+// foot): the coat lies on the barrel, so the neck in front of it stays clean.
 std::vector<Pt> neckOverBarrel() {
-    const Pt ring[] = {{-90, 96}, {-74, 118}, {0, 124}, {64, 122}, {72, 60}, {90, -30}, {-66, -30}};
+    const Pt ring[] = {{-90, 84}, {-74, 100}, {0, 104}, {64, 102}, {72, 60}, {90, -30}, {-66, -30}};
     std::vector<Pt> pts;
     for (auto p : ring) pts.push_back({262 + p.x, 548 - p.y});
     return pts;
 }
 
-// Paints `body` clipped to the horse's barrel as seen through overlay `o`: inside its ink outline,
-// so the outline stays crisp and nothing spills past the horse, and off the neck in front of it.
+// Paints `body` clipped to the horse's barrel as seen through overlay `o`: up to the inner edge of
+// its ink outline, so the outline stays crisp and nothing spills past the horse, and off the neck
+// in front of it.
 void onBarrel(Canvas& c, const horsebody::Overlay& o, const std::function<void()>& body) {
-    const auto outline = o.pixels(barrelInside(horsebody::kEdge));
+    const auto outline = o.pixels(barrelInside(horsebody::kEdge / 2 - 1));
     const auto neck = o.pixels(neckOverBarrel());
     clipped(c, [&](cairo_t* cr) { addPolygon(cr, outline); }, body);
     erase(c, [&](cairo_t* cr) { addSmooth(cr, neck, 0.4); });
