@@ -1,6 +1,7 @@
 #include "Phase6_HourseView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,6 +34,51 @@ constexpr Vec2 kSpotTable[Phase6_HourseView::kSpots] = {
     {300, 250}, {350, 250}, {400, 250}, {450, 250}, {50, 300},  {500, 300}, {100, 300}, {150, 300}, {200, 300},
     {250, 300}, {300, 300}, {350, 300}, {400, 300},
 };
+
+// The horse's barrel as it lies on the body picture (body-picture points, y as the spots): a rounded
+// box of these half sizes and roundness inside its ink outline. Each spot's heap of lather is sized
+// (and, on the few spots at the barrel's very corners, drawn a little further in) so that it stays on
+// the barrel as it swells, and the lather as a whole takes the barrel's round shape.
+constexpr Vec2 kBarrelCentre{290.4f, 192.6f};
+constexpr float kBarrelRx = 283, kBarrelRy = 153, kBarrelPower = 3;
+constexpr float kFoamReach = 38;  // how far a heap of lather spreads from its middle, at full size
+constexpr float kFoamPulse = 1.1f;  // the largest size a heap swells to
+constexpr float kFoamSmallest = 0.45f, kFoamLargest = 1.3f;
+constexpr float kDropRoom = 18;  // half the height of a water drop
+
+// How far a point lies inside the barrel's outline (negative outside).
+float roomOnBarrel(Vec2 p) {
+    constexpr int kSteps = 96;
+    float room = 1e9f;
+    for (int i = 0; i < kSteps; ++i) {
+        const float a = 2 * float(M_PI) * i / kSteps, c = std::cos(a), s = std::sin(a);
+        const Vec2 edge{kBarrelCentre.x + std::copysign(std::pow(std::fabs(c), 2 / kBarrelPower), c) * kBarrelRx,
+                        kBarrelCentre.y + std::copysign(std::pow(std::fabs(s), 2 / kBarrelPower), s) * kBarrelRy};
+        room = std::min(room, p.distance(edge));
+    }
+    const float u = std::fabs(p.x - kBarrelCentre.x) / kBarrelRx, v = std::fabs(p.y - kBarrelCentre.y) / kBarrelRy;
+    return std::pow(u, kBarrelPower) + std::pow(v, kBarrelPower) <= 1 ? room : -room;
+}
+
+// `p` moved towards the barrel's middle, by at most `most`, until it lies `room` inside the outline.
+Vec2 keptOnBarrel(Vec2 p, float room, float most) {
+    const Vec2 in = (kBarrelCentre - p).normalized();
+    Vec2 at = p;
+    for (float d = 1; d <= most && roomOnBarrel(at) < room; ++d) at = p + in * d;
+    return at;
+}
+
+struct FoamHeap {
+    Vec2 at;
+    float size;
+};
+// A heap stays close enough to its spot to cover it: the spots along the barrel's lower edge sit on
+// its outline, so their heaps are small and drawn just inside it.
+FoamHeap foamHeap(Vec2 spot) {
+    constexpr float kFull = kFoamReach * kFoamPulse, kMostIn = 12;
+    const Vec2 at = keptOnBarrel(spot, kFoamSmallest * kFull, kMostIn);
+    return {at, std::clamp(roomOnBarrel(at) / kFull, kFoamSmallest, kFoamLargest)};
+}
 
 constexpr float kLastTraceFade = 0.5f;  // the last mud after the shower, the last wet after the blower
 constexpr Vec2 kToolRest{112, 284};
@@ -240,7 +286,7 @@ void Phase6_HourseView::buildSpots() {
         const Vec2 spot = kSpotTable[n];
         auto* foam = engine::Sprite::create("HourseView_Foam_1.png");
         foam->setRotation(10 + 350 * unit());
-        foam->setPosition(spot);
+        foam->setPosition(foamHeap(spot).at);
         foam->setScale(0);
         auto* drop = engine::Sprite::create("HourseView_Water_Droplet.png");
         drop->setVisible(false);
@@ -248,7 +294,9 @@ void Phase6_HourseView::buildSpots() {
         drop->setOpacity(170);
         const float dx = (unit() * 2 - 1) * 20 * factorX();
         const float dy = -20 * factorY() + unit() * 25 * factorY();
-        drop->setPosition(spot.x + dx, spot.y + dy);
+        // Kept on the barrel down to the lowest point of its run.
+        const float fall = 10 * factorY();
+        drop->setPosition(keptOnBarrel({spot.x + dx, spot.y + dy + fall}, kDropRoom, 40) - Vec2(0, fall));
         body_->addChild(foam, 10);
         body_->addChild(drop, 9);
         foams[n] = foam;
@@ -501,10 +549,11 @@ void Phase6_HourseView::soap(Vec2 p) {
         spotState[n] = kSoaped;
         ++spotCount;
         engine::Sprite* foam = foams[n];
-        foam->setScale(0.8f);
+        const float fit = foamHeap(kSpotTable[n]).size;
+        foam->setScale(0.8f * fit);
         const float a = unit(), b = unit();
         foam->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::ScaleTo::create(0.5f + 0.5f * a, 1.1f), engine::ScaleTo::create(0.5f + 0.5f * b, 1.0f))));
+            engine::ScaleTo::create(0.5f + 0.5f * a, kFoamPulse * fit), engine::ScaleTo::create(0.5f + 0.5f * b, fit))));
 
         if (stageDone(stage, kUntouched)) {
             stageComplete();

@@ -616,3 +616,68 @@ TEST_F(HorseWashPicture, EverySpotShowsTheHorseThenItsLather) {
         EXPECT_TRUE(std::min({r, g, b}) > 200) << "spot " << n << " shows " << r << "," << g << "," << b;
     }
 }
+
+// The mud, the lather and the wet coat lie on the horse's body: whatever they change in the
+// picture is a pixel the horse itself covers, at the start, once soaped and once rinsed; the clean
+// horse keeps none of them.
+TEST_F(HorseWashPicture, MudLatherAndWetCoatShowNowhereOffTheHorse) {
+    openHorse();
+    auto overlays = [&] {
+        std::vector<engine::Node*> out = {view()->dirt(), view()->wetCoat(), view()->hair()};
+        for (int n = 0; n < kSpots; ++n) out.push_back(view()->foam(n));
+        for (int n = 0; n < kSpots; ++n) out.push_back(view()->droplet(n));
+        return out;
+    };
+    auto expectOnHorse = [&](const char* when) {
+        // The tool in hand passes in front of the horse and its lather: set aside while looking.
+        std::vector<engine::Node*> tools;
+        for (View::Tool t : {View::kSponge, View::kShower, View::kBlower, View::kBrush})
+            if (engine::Node* tool = view()->tool(t); tool && tool->isVisible()) tools.push_back(tool);
+        for (engine::Node* t : tools) t->setVisible(false);
+        const engine::Image dressed = drawRunningScene();
+        std::vector<std::pair<engine::Node*, bool>> shown;
+        for (engine::Node* n : overlays()) {
+            shown.push_back({n, n->isVisible()});
+            n->setVisible(false);
+        }
+        const engine::Image bare = drawRunningScene();
+        view()->horse()->setVisible(false);
+        const engine::Image empty = drawRunningScene();
+        view()->horse()->setVisible(true);
+        for (auto [n, on] : shown) n->setVisible(on);
+        for (engine::Node* t : tools) t->setVisible(true);
+        int changed = 0, off = 0;
+        for (int y = 0; y < dressed.height(); ++y)
+            for (int x = 0; x < dressed.width(); ++x) {
+                // (a faint fringe of anti-aliasing aside)
+                const uint32_t a = dressed.pixel(x, y), b = bare.pixel(x, y);
+                int diff = 0;
+                for (int k = 8; k < 32; k += 8) diff += std::abs(int((a >> k) & 255) - int((b >> k) & 255));
+                if (diff <= 24) continue;
+                ++changed;
+                off += b == empty.pixel(x, y);
+            }
+        EXPECT_GT(changed, 20000) << when;
+        EXPECT_EQ(off, 0) << when << ": " << off << " pixels off the horse";
+    };
+    waitForTool();
+    expectOnHorse("muddy");
+    grab();
+    for (int n = 0; n < kSpots && view()->stage() == View::kSoapStage; ++n) ASSERT_TRUE(treat(n));
+    wait(2.5);  // the heaps have swollen, the stage's burst of stars has blown over
+    expectOnHorse("lathered");
+    letGo();
+    waitForTool();
+    grab();
+    rubAll();
+    letGo();
+    wait(2.5);
+    expectOnHorse("rinsed");
+    waitForTool();
+    grab();
+    rubAll();
+    letGo();
+    wait(1);
+    EXPECT_EQ(view()->dirt()->getOpacity(), 0);
+    EXPECT_TRUE(!view()->wetCoat()->isVisible() || view()->wetCoat()->getOpacity() == 0);
+}

@@ -65,10 +65,32 @@ constexpr horsebody::Overlay kPatch{280, 200, 1.0, horsebody::kPatchW, horsebody
 constexpr horsebody::Overlay kDirt{312, 180, 1.3, 390, 260};
 constexpr horsebody::Overlay kCoat{275, 203, 1.2, 480, 300};
 
-// Paints `body` clipped to the horse's barrel as seen through overlay `o`.
+// The barrel's outline pulled in by `inset` units towards its centre (character space).
+std::vector<Pt> barrelInside(double inset) {
+    std::vector<Pt> pts = horsebody::outline();
+    const double sx = (horsebody::kRx - inset) / horsebody::kRx, sy = (horsebody::kRy - inset) / horsebody::kRy;
+    for (auto& p : pts) p = {horsebody::kCx + (p.x - horsebody::kCx) * sx, horsebody::kCy + (p.y - horsebody::kCy) * sy};
+    return pts;
+}
+
+// The neck where it stands in front of the barrel (character space, as the horse's neck picture
+// draws it in its rest pose, a little wider for its sway, down to just above the spots under its
+// foot): the coat lies on the barrel, so the neck in front of it stays clean.
+std::vector<Pt> neckOverBarrel() {
+    const Pt ring[] = {{-90, 84}, {-74, 100}, {0, 104}, {64, 102}, {72, 60}, {90, -30}, {-66, -30}};
+    std::vector<Pt> pts;
+    for (auto p : ring) pts.push_back({262 + p.x, 548 - p.y});
+    return pts;
+}
+
+// Paints `body` clipped to the horse's barrel as seen through overlay `o`: up to the inner edge of
+// its ink outline, so the outline stays crisp and nothing spills past the horse, and off the neck
+// in front of it.
 void onBarrel(Canvas& c, const horsebody::Overlay& o, const std::function<void()>& body) {
-    const auto outline = o.pixels(horsebody::outline());
+    const auto outline = o.pixels(barrelInside(horsebody::kEdge / 2 - 1));
+    const auto neck = o.pixels(neckOverBarrel());
     clipped(c, [&](cairo_t* cr) { addPolygon(cr, outline); }, body);
+    erase(c, [&](cairo_t* cr) { addSmooth(cr, neck, 0.4); });
 }
 
 // A random point of the barrel (character space), `margin` units inside its edge.
