@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/math/Math.h"
+#include "engine/render/AlphaCells.h"
 
 namespace engine {
 
@@ -37,6 +38,10 @@ public:
     // pixels were checked): the renderer may draw it without blending.
     bool isOpaque() const { return opaque_; }
     void setOpaque(bool opaque) { opaque_ = opaque; }
+    // Where its pixels are clear, solid or between, by cells (null: not known, drawn as a whole).
+    // A page's cells serve its frames.
+    const std::shared_ptr<const AlphaCells>& alphaCells() const { return cells_; }
+    void setAlphaCells(std::shared_ptr<const AlphaCells> cells) { cells_ = std::move(cells); }
 
     // The texture whose pixels are drawn: the atlas page of a frame, this texture otherwise.
     virtual const Texture* page() const { return this; }
@@ -53,6 +58,7 @@ protected:
     bool renderTarget_ = false;
     bool ready_ = true;
     bool opaque_ = false;
+    std::shared_ptr<const AlphaCells> cells_;
     std::string name_;
 };
 

@@ -29,7 +29,9 @@ bool opaqueIn(const Image& image, int x0, int y0, int w, int h) {
 }
 }  // namespace
 
-void TextureCache::checkOpacity(const std::string& key, Picture& p, const Image* image) {
+void TextureCache::checkOpacity(const std::string& key, Picture& p, const Image* image,
+                                std::shared_ptr<const AlphaCells> cells) {
+    p.texture->setAlphaCells(std::move(cells));
     p.opaqueFrames.clear();
     bool whole = pages_.listedOpaque(key);
     if (whole && image) whole = opaqueIn(*image, 0, 0, image->width(), image->height());
@@ -136,14 +138,14 @@ std::shared_ptr<Texture> TextureCache::loadFile(const std::string& file) {
         tex = renderer_->createPendingTexture(w, h, file);
         if (tex) {
             tex->setReady(true);
-            checkOpacity(file, remember(file, tex), nullptr);
+            checkOpacity(file, remember(file, tex), nullptr, nullptr);
             return tex;
         }
     } else {
         Image image = Image::load(path);  // logs the file when it cannot be decoded
         if (image.isValid()) tex = renderer_->createTexture(image, file);
         if (tex) {
-            checkOpacity(file, remember(file, tex), &image);
+            checkOpacity(file, remember(file, tex), &image, AlphaCells::of(image));
             return tex;
         }
     }
@@ -178,7 +180,8 @@ void TextureCache::setBackgroundLoading(bool on) {
     background_ = on;
 }
 
-bool TextureCache::accept(const std::string& key, Picture& p, Image image, const std::string& error) {
+bool TextureCache::accept(const std::string& key, Picture& p, Image image, const std::string& error,
+                          std::shared_ptr<const AlphaCells> cells) {
     if (!image.isValid() || image.width() != p.texture->width() || image.height() != p.texture->height()) {
         logFormat("texture: cannot load '%s': %s", key.c_str(),
                   image.isValid() ? "its size changed while it loaded" : error.c_str());
@@ -191,7 +194,7 @@ bool TextureCache::accept(const std::string& key, Picture& p, Image image, const
     p.pixels = std::move(image);
     p.nextRow = 0;
     p.state = Picture::State::Uploading;
-    checkOpacity(key, p, &p.pixels);
+    checkOpacity(key, p, &p.pixels, std::move(cells));
     return true;
 }
 
@@ -199,7 +202,7 @@ void TextureCache::collectLoaded() {
     for (auto& d : queue_->takeFinished()) {
         auto it = pictures_.find(d.key);
         if (it == pictures_.end()) continue;
-        if (accept(d.key, it->second, std::move(d.image), d.error)) queue_->queueUpload(d.key);
+        if (accept(d.key, it->second, std::move(d.image), d.error, std::move(d.cells))) queue_->queueUpload(d.key);
     }
 }
 
@@ -226,7 +229,7 @@ void TextureCache::makeReady(const Texture* texture) {
         if (p.texture.get() != page) continue;
         if (p.state == Picture::State::Decoding) {
             auto d = queue_->takeNow(key);
-            if (!accept(key, p, std::move(d.image), d.error)) return;
+            if (!accept(key, p, std::move(d.image), d.error, std::move(d.cells))) return;
         }
         if (p.state == Picture::State::Uploading) uploadRows(key, p, p.pixels.height());
         queue_->dropUpload(key);

@@ -110,13 +110,15 @@ private:
     void forget(const std::string& key);
     void collectLoaded();
     // Takes a decoded result into its picture (false and one log line when it failed).
-    bool accept(const std::string& key, Picture& p, Image image, const std::string& error);
+    bool accept(const std::string& key, Picture& p, Image image, const std::string& error,
+                std::shared_ptr<const AlphaCells> cells);
     // Uploads up to `rows` more rows of an uploading picture; false (and it failed) when the backend refused.
     bool uploadRows(const std::string& key, Picture& p, int rows);
     void releaseDownTo(size_t budget);
     // Marks the texture (or, for a page, its frames) opaque where the list says so and the decoded
     // pixels agree; `image` null: nothing is drawn, the list is taken as it stands.
-    void checkOpacity(const std::string& key, Picture& p, const Image* image);
+    // Also gives the texture its cells (what is clear, solid or between).
+    void checkOpacity(const std::string& key, Picture& p, const Image* image, std::shared_ptr<const AlphaCells> cells);
 
     Renderer* renderer_;
     AtlasPageIndex pages_;

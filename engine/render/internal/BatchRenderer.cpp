@@ -237,8 +237,13 @@ void BatchRenderer::addItem(size_t firstIndex, size_t from, size_t to, bool quad
         const Quad q{vertices_[from], vertices_[from + 1], vertices_[from + 2], vertices_[from + 3]};
         it.area = quadArea(q, kx, ky);
         // Both pairs of opposite sides on the box: bl-tl and br-tr upright, or turned a quarter.
-        it.rectangle = (q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y) ||
-                       (q.bl.y == q.tl.y && q.br.y == q.tr.y && q.bl.x == q.br.x && q.tl.x == q.tr.x);
+        const bool upright = q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y;
+        it.rectangle = upright || (q.bl.y == q.tl.y && q.br.y == q.tr.y && q.bl.x == q.br.x && q.tl.x == q.tr.x);
+        auto rgba = [](const Vertex& v) { return uint32_t(v.r) | uint32_t(v.g) << 8 | uint32_t(v.b) << 16 | uint32_t(v.a) << 24; };
+        it.trimmable = upright && q.bl.u == q.tl.u && q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v &&
+                       rgba(q.bl) == rgba(q.br) && rgba(q.bl) == rgba(q.tl) && rgba(q.bl) == rgba(q.tr) &&
+                       q.bl.x != q.br.x && q.bl.y != q.tl.y;
+        it.firstVertex = from;
     } else {
         for (size_t i = firstIndex; i + 2 < indices_.size(); i += 3) {
             const Vertex &a = vertices_[indices_[i]], &b = vertices_[indices_[i + 1]], &c = vertices_[indices_[i + 2]];
@@ -249,30 +254,120 @@ void BatchRenderer::addItem(size_t firstIndex, size_t from, size_t to, bool quad
     items_.push_back(it);
 }
 
+namespace {
+// Blending under which a source of zero leaves the destination as it is.
+bool zeroKeeps(const BlendFunc& b) {
+    return b.dst == gl::ONE || b.dst == gl::ONE_MINUS_SRC_ALPHA || b.dst == gl::ONE_MINUS_SRC_COLOR;
+}
+
+// From (p0, c0) to (p1, c1), with texture coordinates c in 0..1 over `texels`; false when the side
+// is not worth cutting (no extent, or reaching outside the picture).
+bool cutAlong(float p0, float p1, float c0, float c1, int texels, int cells, CellCuts& out) {
+    out.pos.clear(), out.tex.clear(), out.cell.clear();
+    if (!(c0 >= 0.0f && c0 <= 1.0f && c1 >= 0.0f && c1 <= 1.0f) || c0 == c1 || p0 == p1) return false;
+    const double t0 = double(c0) * texels, t1 = double(c1) * texels;
+    const int step = t1 > t0 ? 1 : -1;
+    const int C = AlphaCells::kCell;
+    // The cell boundaries strictly between the ends, in the side's direction.
+    int k = step > 0 ? int(std::floor(t0 / C)) + 1 : int(std::ceil(t0 / C)) - 1;
+    out.pos.push_back(p0), out.tex.push_back(c0);
+    for (; step > 0 ? double(k) * C < t1 : double(k) * C > t1; k += step) {
+        const double b = double(k) * C;
+        out.pos.push_back(float(double(p0) + (b - t0) / (t1 - t0) * (double(p1) - double(p0))));
+        out.tex.push_back(float(b / texels));
+    }
+    out.pos.push_back(p1), out.tex.push_back(c1);
+    for (size_t i = 0; i + 1 < out.tex.size(); ++i) {
+        const double mid = (double(out.tex[i]) + double(out.tex[i + 1])) * 0.5 * texels;
+        out.cell.push_back(std::clamp(int(std::floor(mid / C)), 0, cells - 1));
+    }
+    return true;
+}
+}  // namespace
+
+bool BatchRenderer::cutByCells(const Quad& q, const AlphaCells& cells, const BlendFunc& blend, float kx, float ky) {
+    cellPieces_.clear();
+    // Upright quads showing an upright rectangle of their picture in one colour only: their cuts
+    // are straight lines shared exactly by the pieces on both sides.
+    if (!(q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y)) return false;
+    if (!(q.bl.u == q.tl.u && q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v)) return false;
+    auto rgba = [](const Vertex& v) { return uint32_t(v.r) | uint32_t(v.g) << 8 | uint32_t(v.b) << 16 | uint32_t(v.a) << 24; };
+    if (rgba(q.bl) != rgba(q.br) || rgba(q.bl) != rgba(q.tl) || rgba(q.bl) != rgba(q.tr)) return false;
+    CellCuts& across = cutsAcross_;
+    CellCuts& up = cutsUp_;
+    if (!cutAlong(q.bl.x, q.br.x, q.bl.u, q.br.u, cells.width, cells.cols, across) ||
+        !cutAlong(q.bl.y, q.tl.y, q.bl.v, q.tl.v, cells.height, cells.rows, up))
+        return false;
+    const bool skipClear = zeroKeeps(blend);
+    const bool solidGoesUnblended = q.bl.a == 255 && replacesWhenOpaque(blend);
+    // Pieces: runs of one kind along each row of cells, a run joined with the same one of the rows
+    // below it (at most kBand rows, so that a layer further down can still be hidden band by band).
+    constexpr size_t kBand = 4;
+    using Piece = CellPiece;
+    std::vector<Piece>& pieces = pieces_;
+    pieces.clear();
+    size_t openFrom = 0;  // pieces of the row below start here
+    for (size_t j = 0; j + 1 < up.pos.size(); ++j) {
+        const size_t rowFrom = pieces.size();
+        for (size_t i = 0; i + 1 < across.pos.size();) {
+            const AlphaCells::Kind kind = cells.at(across.cell[i], up.cell[j]);
+            size_t e = i + 1;
+            while (e + 1 < across.pos.size() && cells.at(across.cell[e], up.cell[j]) == kind) ++e;
+            if (!(kind == AlphaCells::Clear && skipClear)) {
+                bool joined = false;
+                for (size_t o = openFrom; o < rowFrom && !joined; ++o) {
+                    Piece& p = pieces[o];
+                    if (p.i0 == i && p.i1 == e && p.kind == kind && p.j1 == j && p.j1 - p.j0 < kBand) p.j1 = j + 1, joined = true;
+                }
+                if (!joined) pieces.push_back({i, e, j, j + 1, kind});
+            }
+            i = e;
+        }
+        // Pieces that grew into this row stay open; the others are finished.
+        std::stable_partition(pieces.begin() + std::ptrdiff_t(openFrom), pieces.end(),
+                              [&](const Piece& p) { return p.j1 != j + 1; });
+        openFrom = size_t(std::find_if(pieces.begin() + std::ptrdiff_t(openFrom), pieces.end(),
+                                       [&](const Piece& p) { return p.j1 == j + 1; }) - pieces.begin());
+    }
+    // The pieces do not overlap, so their order is free: blended ones first, then the solid ones.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Piece& p : pieces) {
+            Quad piece = q;
+            auto place = [&](Vertex& v, size_t i, size_t j) {
+                v.x = across.pos[i], v.u = across.tex[i];
+                v.y = up.pos[j], v.v = up.tex[j];
+            };
+            place(piece.bl, p.i0, p.j0), place(piece.br, p.i1, p.j0);
+            place(piece.tl, p.i0, p.j1), place(piece.tr, p.i1, p.j1);
+            BlendFunc b = blend;
+            if (p.kind == AlphaCells::Solid && solidGoesUnblended && quadArea(piece, kx, ky) >= kUnblendedMinPixels)
+                b = BlendFunc::disabled();
+            if ((b == BlendFunc::disabled()) != (pass == 1)) continue;
+            cellPieces_.push_back({piece, b});
+        }
+    }
+    return true;
+}
+
 void BatchRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t count, const BlendFunc& blend) {
     const BackendTexture* own = nullptr;
     if (!quads || !prepare(texture, blend, std::min(count, kMaxBatchVertices / 4) * 4, &own, true)) return;
     // Large quads that let nothing through draw with blending off: the rasteriser then skips the
-    // read of what is under them, and the cover test can drop what they hide.
+    // read of what is under them, and the cover test can drop what they hide. Large quads of a
+    // picture whose cells are known go by cells: clear ones are left out, solid ones unblended.
     const Surface& s = currentSurface();
     const float kx = s.design.width > 0 ? float(s.pixelWidth) / s.design.width : 0.0f;
     const float ky = s.design.height > 0 ? float(s.pixelHeight) / s.design.height : 0.0f;
     const bool opaqueTexture = !texture || texture->isOpaque();
     const bool mayGoUnblended = opaqueTexture && replacesWhenOpaque(blend) && blend != BlendFunc::disabled();
-    size_t from = vertices_.size();
-    for (size_t i = 0; i < count; ++i) {
-        const Quad& q = quads[i];
-        BlendFunc b = blend;
-        if (mayGoUnblended && q.bl.a == 255 && q.br.a == 255 && q.tl.a == 255 && q.tr.a == 255 &&
-            quadArea(q, kx, ky) >= kUnblendedMinPixels)
-            b = BlendFunc::disabled();
-        if (vertices_.size() + 4 > kMaxBatchVertices) {
-            mapOntoPage(texture, from);
-            flush();
-            from = 0;
-        } else if (b != batchBlend_ || batchTexture_ != own) {
-            closeBatch();
-        }
+    const Texture* page = texture ? texture->page() : nullptr;
+    const AlphaCells* cells = page ? page->alphaCells().get() : nullptr;
+    if (cells && (cells->width != page->width() || cells->height != page->height())) cells = nullptr;
+    const Texture::UVMap m = texture ? texture->uvMap() : Texture::UVMap{};
+    const bool mapped = texture && page != texture;
+    auto emit = [&](const Quad& q, const BlendFunc& b) {
+        if (vertices_.size() + 4 > kMaxBatchVertices) flush();
+        else if (b != batchBlend_ || batchTexture_ != own) closeBatch();
         batchTexture_ = own;
         batchBlend_ = b;
         auto base = uint16_t(vertices_.size());
@@ -281,8 +376,22 @@ void BatchRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t 
         indices_.insert(indices_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 1),
                                          uint16_t(base + 3), uint16_t(base + 2)});
         addItem(firstIndex, base, vertices_.size(), true);
+    };
+    for (size_t i = 0; i < count; ++i) {
+        Quad q = quads[i];
+        // Frames draw from their page.
+        if (mapped)
+            for (Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) v->u = m.u0 + v->u * m.du, v->v = m.v0 + v->v * m.dv;
+        const double area = quadArea(q, kx, ky);
+        if (cells && area >= kUnblendedMinPixels && cutByCells(q, *cells, blend, kx, ky)) {
+            for (const auto& [piece, b] : cellPieces_) emit(piece, b);
+            continue;
+        }
+        BlendFunc b = blend;
+        if (mayGoUnblended && q.bl.a == 255 && q.br.a == 255 && q.tl.a == 255 && q.tr.a == 255 && area >= kUnblendedMinPixels)
+            b = BlendFunc::disabled();
+        emit(q, b);
     }
-    mapOntoPage(texture, from);
     quads_ += uint32_t(count);
 }
 
@@ -362,23 +471,53 @@ void BatchRenderer::closeBatch() {
     batchTexture_ = nullptr;
 }
 
+namespace {
+// What is left of `r` outside `c`: up to four spans, appended to `out`.
+void subtract(const PixelSpan& r, const PixelSpan& c, std::vector<PixelSpan>& out) {
+    const PixelSpan both = r.intersect(c);
+    if (both.empty()) {
+        out.push_back(r);
+        return;
+    }
+    if (r.y0 < both.y0) out.push_back({r.x0, r.y0, r.x1, both.y0 - 1});
+    if (both.y1 < r.y1) out.push_back({r.x0, both.y1 + 1, r.x1, r.y1});
+    if (r.x0 < both.x0) out.push_back({r.x0, both.y0, both.x0 - 1, both.y1});
+    if (both.x1 < r.x1) out.push_back({both.x1 + 1, both.y0, r.x1, both.y1});
+}
+
+// The value at `x` of what runs from va at xa to vb at xb, the ends exactly.
+float along(float x, float xa, float xb, float va, float vb) {
+    if (x == xa) return va;
+    if (x == xb) return vb;
+    return float(double(va) + (double(x) - xa) / (double(xb) - xa) * (double(vb) - va));
+}
+}  // namespace
+
 void BatchRenderer::cover(Run& run) {
     const Surface& s = currentSurface();
     const PixelSpan surface{0, 0, s.pixelWidth - 1, s.pixelHeight - 1};
+    const float kx = s.design.width > 0 ? float(s.pixelWidth) / s.design.width : 0.0f;
+    const float ky = s.design.height > 0 ? float(s.pixelHeight) / s.design.height : 0.0f;
     auto clipTo = [&](PixelSpan r, const std::optional<PixelRect>& sc) {
         r = r.intersect(surface);
         return sc ? r.intersect(spanOf(*sc)) : r;
     };
     auto clampInt = [](double v) { return int(std::clamp(v, -1.0e8, 1.0e8)); };
-    constexpr size_t kMaxCovers = 32;
+    constexpr size_t kMaxCovers = 96;
+    // Beyond this many pieces what is left of a quad is drawn whole.
+    constexpr size_t kMaxPieces = 16;
     PixelSpan covers[kMaxCovers];
     size_t coverCount = 0;
-    std::vector<bool>& drop = dropScratch_;
-    drop.assign(items_.size(), false);
     std::vector<Kept>& kept = keptScratch_;
     kept.clear();
-    bool anyDropped = false;
-    // From the last drawn back: whatever a later rectangle without blending covers cannot show.
+    std::vector<PixelSpan>& pieces = piecesScratch_;
+    pieces.clear();
+    std::vector<PixelSpan>& left = leftScratch_;
+    std::vector<PixelSpan>& next = nextScratch_;
+    size_t extraVertices = 0;
+    bool rebuild = false;
+    // From the last drawn back: whatever later rectangles without blending cover cannot show. A
+    // quad they hide wholly is left out; one they hide in part is cut to what is left of it.
     for (size_t bi = batches_.size(); bi-- > 0;) {
         const Batch& b = batches_[bi];
         const bool covering = b.blend == BlendFunc::disabled();
@@ -388,13 +527,22 @@ void BatchRenderer::cover(Run& run) {
             PixelSpan touched = clipTo({clampInt(std::ceil(it.x0 - 0.5)), clampInt(std::ceil(it.y0 - 0.5)),
                                         clampInt(std::floor(it.x1 - 0.5)), clampInt(std::floor(it.y1 - 0.5))},
                                        b.scissor);
-            bool empty = touched.empty();
-            bool hidden = empty;
-            for (size_t c = 0; c < coverCount && !hidden; ++c) hidden = touched.intersect(covers[c]).area() == touched.area();
-            if (hidden) {
-                drop[ii] = true;
-                anyDropped = true;
-                if (!empty) ++hidden_;
+            if (touched.empty()) {
+                rebuild = true;
+                continue;
+            }
+            left.assign(1, touched);
+            bool many = false;
+            for (size_t c = 0; c < coverCount && !left.empty() && !many; ++c) {
+                if (touched.intersect(covers[c]).empty()) continue;
+                next.clear();
+                for (const PixelSpan& r : left) subtract(r, covers[c], next);
+                many = next.size() > kMaxPieces;
+                if (!many) left.swap(next);
+            }
+            if (!many && left.empty()) {
+                rebuild = true;
+                ++hidden_;
                 continue;
             }
             // What is drawn: its area, or when the clip or the surface cuts its box, at most what is left of that.
@@ -405,6 +553,18 @@ void BatchRenderer::cover(Run& run) {
             k.item = ii;
             k.span = touched;
             k.pixels = keptArea >= boxArea ? it.area : std::min(it.area, keptArea);
+            if (!many && it.trimmable && left.size() * 4 + extraVertices + vertices_.size() <= kMaxBatchVertices) {
+                long long leftArea = 0;
+                for (const PixelSpan& r : left) leftArea += r.area();
+                if (double(touched.area() - leftArea) >= kUnblendedMinPixels && leftArea * 10 <= touched.area() * 9) {
+                    k.firstPiece = pieces.size();
+                    k.pieceCount = left.size();
+                    pieces.insert(pieces.end(), left.begin(), left.end());
+                    k.pixels = std::min(k.pixels, double(leftArea));
+                    extraVertices += left.size() * 4;
+                    rebuild = true;
+                }
+            }
             kept.push_back(k);
             if (covering && it.rectangle && coverCount < kMaxCovers) {
                 // Only the pixels whose centres lie strictly inside are surely covered.
@@ -433,36 +593,67 @@ void BatchRenderer::cover(Run& run) {
             frameItems_.push_back({h, k.span});
         }
     }
-    // The run: its indices without the hidden items (batches left empty go), each batch's box.
+    // The run: its indices without the hidden items and with the cut ones' pieces (batches left
+    // empty go), each batch's box.
     run.batches.clear();
     run.boxes.clear();
     run.kept.clear();
-    std::vector<size_t> newBatch(batches_.size(), SIZE_MAX);
-    if (anyDropped) kept_.clear();
+    if (rebuild) kept_.clear();
     for (size_t bi = 0, k = 0; bi < batches_.size(); ++bi) {
         Batch b = batches_[bi];
         size_t first = kept_.size();
         PixelSpan box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
         size_t count = 0;
-        for (; k < kept.size() && kept[k].batch == bi; ++k) {
-            const DrawItem& it = items_[kept[k].item];
-            if (anyDropped)
-                kept_.insert(kept_.end(), indices_.begin() + ptrdiff_t(it.firstIndex),
-                             indices_.begin() + ptrdiff_t(it.firstIndex + it.indexCount));
-            const PixelSpan& sp = kept[k].span;
+        auto grow = [&](const PixelSpan& sp) {
             box = {std::min(box.x0, sp.x0), std::min(box.y0, sp.y0), std::max(box.x1, sp.x1), std::max(box.y1, sp.y1)};
-            run.kept.push_back({run.batches.size(), kept[k].item, sp, kept[k].pixels});
+        };
+        for (; k < kept.size() && kept[k].batch == bi; ++k) {
+            const Kept& kk = kept[k];
+            const DrawItem& it = items_[kk.item];
             ++count;
+            if (kk.pieceCount == 0) {
+                if (rebuild)
+                    kept_.insert(kept_.end(), indices_.begin() + ptrdiff_t(it.firstIndex),
+                                 indices_.begin() + ptrdiff_t(it.firstIndex + it.indexCount));
+                grow(kk.span);
+                run.kept.push_back({run.batches.size(), kk.item, kk.span, kk.pixels});
+                continue;
+            }
+            // The pieces keep the quad's own edges where they reach them and end on pixel edges
+            // where a cover takes over, so every pixel is drawn by the same quad as before.
+            const Vertex bl = vertices_[it.firstVertex], br = vertices_[it.firstVertex + 1], tl = vertices_[it.firstVertex + 2];
+            const float xlo = std::min(bl.x, br.x), xhi = std::max(bl.x, br.x);
+            const float ylo = std::min(bl.y, tl.y), yhi = std::max(bl.y, tl.y);
+            for (size_t p = kk.firstPiece; p < kk.firstPiece + kk.pieceCount; ++p) {
+                const PixelSpan& sp = pieces[p];
+                const float x0 = sp.x0 == kk.span.x0 ? xlo : float(sp.x0) / kx;
+                const float x1 = sp.x1 == kk.span.x1 ? xhi : float(sp.x1 + 1) / kx;
+                const float y0 = sp.y0 == kk.span.y0 ? ylo : float(sp.y0) / ky;
+                const float y1 = sp.y1 == kk.span.y1 ? yhi : float(sp.y1 + 1) / ky;
+                auto corner = [&](float x, float y) {
+                    Vertex v = bl;
+                    v.x = x, v.y = y;
+                    v.u = along(x, bl.x, br.x, bl.u, br.u);
+                    v.v = along(y, bl.y, tl.y, bl.v, tl.v);
+                    return v;
+                };
+                auto base = uint16_t(vertices_.size());
+                vertices_.insert(vertices_.end(), {corner(x0, y0), corner(x1, y0), corner(x0, y1), corner(x1, y1)});
+                kept_.insert(kept_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 1),
+                                           uint16_t(base + 3), uint16_t(base + 2)});
+                grow(sp);
+                run.kept.push_back({run.batches.size(), kk.item, sp, double(sp.area())});
+            }
         }
         if (count == 0) continue;
-        if (anyDropped) {
+        if (rebuild) {
             b.firstIndex = first;
             b.indexCount = kept_.size() - first;
         }
         run.batches.push_back(b);
         run.boxes.push_back(box);
     }
-    if (anyDropped) indices_.swap(kept_);
+    if (rebuild) indices_.swap(kept_);
 }
 
 void BatchRenderer::drawRun(const Run& run, const std::vector<PixelSpan>* spans) {

@@ -79,12 +79,27 @@ struct Batch {
     size_t firstItem = 0, itemCount = 0;  // the quads and meshes it holds (the run's items)
 };
 
+// The places along one side of a quad where it crosses from one cell of its picture into the next.
+struct CellCuts {
+    std::vector<float> pos, tex;  // design position and texture coordinate at each cut, both ends included
+    std::vector<int> cell;        // per stretch between two cuts: the cell it lies in
+};
+// A piece of a quad cut by cells: the stretches [i0, i1) across and [j0, j1) up, of one kind.
+struct CellPiece {
+    size_t i0, i1, j0, j1;
+    AlphaCells::Kind kind;
+};
+
 // One quad or mesh of a run, as the cover test and the pixel count see it.
 struct DrawItem {
     size_t firstIndex = 0, indexCount = 0;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounding box in surface pixels (origin bottom left)
     double area = 0;                       // pixels its triangles cover (before clipping)
     bool rectangle = false;                // an axis-aligned quad: it covers exactly its box
+    // An upright quad of one colour showing an upright rectangle of its picture: what later quads
+    // hide of it can be cut away. Its vertices are bl, br, tl, tr from `firstVertex`.
+    bool trimmable = false;
+    size_t firstVertex = 0;
 };
 
 class BatchRenderer : public Renderer {
@@ -152,14 +167,21 @@ private:
     // Frames draw from their page: maps the texture coordinates of vertices [from, end) onto it.
     void mapOntoPage(const Texture* texture, size_t from);
     std::optional<PixelRect> scissorOf(const Surface& s) const;
+    // Cuts an upright quad of a picture with known cells into the pieces to draw (cellPieces_):
+    // clear pieces left out (when the blending lets a clear source change nothing), solid ones
+    // without blending. False when the quad does not lend itself (turned, several colours, reaching
+    // outside its picture).
+    bool cutByCells(const Quad& q, const AlphaCells& cells, const BlendFunc& blend, float kx, float ky);
     // Appends an item for the indices from `firstIndex` to the end, over vertices [from, to).
     void addItem(size_t firstIndex, size_t from, size_t to, bool quad);
 
-    // A drawn item of a run: its batch, the pixels it may touch and the pixels it covers.
+    // A drawn item of a run: its batch, the pixels it may touch and the pixels it covers; when
+    // later quads hide part of it, the pieces left to draw (pieceCount spans from firstPiece).
     struct Kept {
         size_t batch = 0, item = 0;
         PixelSpan span;
         double pixels = 0;
+        size_t firstPiece = 0, pieceCount = 0;
     };
     // A run of batches ready to draw, with one vertex and index array.
     struct Run {
@@ -192,9 +214,16 @@ private:
     std::vector<DrawItem> items_;  // the run's quads and meshes, in order
     size_t batchFirstItem_ = 0;    // first item of the batch being filled
     std::vector<uint16_t> kept_;   // scratch: the run's indices after the cover test
-    std::vector<bool> dropScratch_;
     std::vector<Kept> keptScratch_;
+    std::vector<PixelSpan> piecesScratch_, leftScratch_, nextScratch_;
     std::vector<Batch> spanBatches_;
+    CellCuts cutsAcross_, cutsUp_;
+    std::vector<CellPiece> pieces_;
+    struct DrawnPiece {
+        Quad quad;
+        BlendFunc blend;
+    };
+    std::vector<DrawnPiece> cellPieces_;
     Run scratchRun_;
     // Redrawing only what changed.
     DamageTracker damage_;

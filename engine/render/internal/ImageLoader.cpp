@@ -80,6 +80,7 @@ ImageLoader::Result ImageLoader::decode(uint64_t id, const std::string& path) {
     r.image = Image::decode(path, r.error);
     // Pictures stored straight are premultiplied here, not at the upload.
     if (r.image.isValid() && !r.image.premultiplied()) r.image.premultiply();
+    r.cells = AlphaCells::of(r.image);
     return r;
 }
 

@@ -6,12 +6,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/render/AlphaCells.h"
 #include "engine/render/Image.h"
 
 namespace engine::render_internal {
@@ -31,6 +33,7 @@ public:
     struct Result {
         uint64_t id = 0;
         Image image;        // premultiplied; empty on failure
+        std::shared_ptr<const AlphaCells> cells;
         std::string error;  // why it failed
     };
     // The jobs finished since the last call, without waiting.

@@ -30,7 +30,7 @@ std::vector<LoadQueue::Decoded> LoadQueue::takeFinished() {
     for (auto& r : loader_->takeFinished()) {
         auto it = keys_.find(r.id);
         if (it == keys_.end()) continue;
-        out.push_back({it->second, std::move(r.image), std::move(r.error)});
+        out.push_back({it->second, std::move(r.image), std::move(r.error), std::move(r.cells)});
         jobs_.erase(it->second);
         keys_.erase(it);
     }
@@ -44,7 +44,7 @@ LoadQueue::Decoded LoadQueue::takeNow(const std::string& key) {
     jobs_.erase(it);
     keys_.erase(job);
     auto r = loader_->take(job);
-    return {key, std::move(r.image), std::move(r.error)};
+    return {key, std::move(r.image), std::move(r.error), std::move(r.cells)};
 }
 
 void LoadQueue::waitIdle() {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/AlphaCells.h"
 #include "engine/render/Image.h"
 
 namespace engine::render_internal {
@@ -29,6 +30,7 @@ public:
         std::string key;
         Image image;        // premultiplied; empty on failure
         std::string error;  // why it failed
+        std::shared_ptr<const AlphaCells> cells;
     };
     // The decodes finished since the last call, without waiting.
     std::vector<Decoded> takeFinished();

@@ -1,0 +1,202 @@
+// Large pictures are drawn by cells: what is clear is left out, what is solid goes without blending
+// and hides what lies under it, and a quad partly hidden by later solid ones is cut to what shows.
+// The picture stays what drawing every quad whole and blended gives.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/render/AlphaCells.h"
+#include "render_test_util.h"
+
+using namespace engine;
+using namespace rtest;
+
+namespace {
+
+// 192×64: clear, then solid from x 64 to 160, then clear; one half-seen texel and one glow texel
+// (colour at alpha zero) in the upper row of cells.
+Image cellsPicture() {
+    Image img(192, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 64; x < 160; ++x) img.setPixel(x, y, 200, 50, 0, 255);
+    img.setPixel(100, 40, 200, 50, 0, 128);
+    img.setPixel(10, 50, 0, 0, 50, 0);
+    img.setPremultiplied(true);
+    return img;
+}
+
+TEST(AlphaCells, ClassesHoldForTheFilterReachingIntoTheNeighbours) {
+    auto cells = AlphaCells::of(cellsPicture());
+    ASSERT_TRUE(cells);
+    ASSERT_EQ(cells->cols, 6);
+    ASSERT_EQ(cells->rows, 2);
+    // Row 0 is the picture's top: the cells touching the solid stretch's edges are between, because
+    // the filter there reaches across the edge.
+    const std::string want[2] = {"CMMSMM", "MMMMMM"};
+    for (int r = 0; r < 2; ++r) {
+        std::string got;
+        for (int c = 0; c < 6; ++c) got += "CMS"[cells->at(c, r)];
+        EXPECT_EQ(got, want[r]) << "row " << r;
+    }
+    EXPECT_FALSE(AlphaCells::of(Image()));
+}
+
+// A background picture, then a picture clear at the top, soft in the middle and solid at the
+// bottom over it, drawn with and without the second one's cells.
+struct Case {
+    const char* name;
+    BlendFunc blend;
+    bool flipX, flipY;
+    Rect where;        // of the layered picture, in a 128×128 frame
+    double maxScreens;  // pixels drawn with cells at most this (2.0 without, when it covers the frame)
+};
+
+const Case kCases[] = {
+    {"straight over the whole frame", BlendFunc::premultiplied(), false, false, {0, 0, 128, 128}, 1.55},
+    {"mirrored both ways", BlendFunc::premultiplied(), true, true, {0, 0, 128, 128}, 1.55},
+    {"shrunk to a corner and reaching out", BlendFunc::premultiplied(), false, false, {-20, -30, 90, 100}, 1.2},
+    {"added light", BlendFunc::additive(), false, false, {0, 0, 128, 128}, 1.75},
+    {"straight alpha", BlendFunc::straightAlpha(), false, true, {0, 0, 128, 128}, 1.55},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+Image layeredPicture() {
+    Image img(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            if (y < 96) continue;
+            const uint8_t a = y >= 160 ? 255 : uint8_t((y - 96) * 4);
+            img.setPixel(x, y, uint8_t(x), uint8_t(255 - x), uint8_t(y), a);
+        }
+    return img;
+}
+
+Image backgroundPicture() {
+    Image img(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) img.setPixel(x, y, uint8_t(x * 4), 90, uint8_t(y * 4), 255);
+    return img;
+}
+
+class Cells : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Cells, DrawWhatTheWholeQuadWouldWithFewerPixels) {
+    PF_REQUIRE_GL(r);
+    const Case& c = GetParam();
+    Image layered = layeredPicture();
+    auto back = r->createTexture(backgroundPicture(), "background");
+    back->setOpaque(true);
+    auto top = r->createTexture(layered, "layered");
+    auto draw = [&](bool withCells, double& screens) {
+        top->setAlphaCells(withCells ? AlphaCells::of(layered) : nullptr);
+        r->beginFrame(128, 128, {128, 128}, {0, 0, 0, 1});
+        Quad b = rectQuad({0, 0, 128, 128});
+        r->drawQuads(back.get(), &b, 1, BlendFunc::premultiplied());
+        Quad q = rectQuad(c.where);
+        if (c.flipX) std::swap(q.bl.u, q.br.u), std::swap(q.tl.u, q.tr.u);
+        if (c.flipY) std::swap(q.bl.v, q.tl.v), std::swap(q.br.v, q.tr.v);
+        r->drawQuads(top.get(), &q, 1, c.blend);
+        r->endFrame();
+        screens = r->stats().drawnPixels / r->stats().framePixels;
+        Image img;
+        EXPECT_TRUE(r->readPixels(img));
+        return img;
+    };
+    double whole = 0, byCells = 0;
+    Image a = draw(false, whole);
+    Image b = draw(true, byCells);
+    ASSERT_EQ(a.width(), b.width());
+    int worst = 0;
+    for (size_t i = 0; i < size_t(a.width()) * size_t(a.height()) * 4; ++i)
+        worst = std::max(worst, std::abs(int(a.data()[i]) - int(b.data()[i])));
+    // Pieces interpolate their texture coordinates from their own corners: a rounding step at most.
+    EXPECT_LE(worst, 1);
+    EXPECT_LE(byCells, c.maxScreens);
+    EXPECT_LT(byCells, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Cells, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
+
+TEST(Cells, CellsOfAnotherSizeAreNotTrusted) {
+    PF_REQUIRE_GL(r);
+    // Cells saying "clear everywhere" for a picture that is solid: left alone, the picture shows.
+    auto tex = r->createTexture(solidImage(128, 128, kBlue), "blue");
+    tex->setAlphaCells(AlphaCells::of(Image(64, 64)));
+    r->beginFrame(128, 128, {128, 128}, {0, 0, 0, 1});
+    Quad q = rectQuad({0, 0, 128, 128});
+    r->drawQuads(tex.get(), &q, 1, BlendFunc::premultiplied());
+    r->endFrame();
+    Image img;
+    ASSERT_TRUE(r->readPixels(img));
+    EXPECT_TRUE(designPixelNear(img, 64, 64, kBlue, 2));
+}
+
+// Solid rectangles over a background picture: it is cut to what they leave, or left out when
+// together they hide all of it.
+struct CoverCase {
+    const char* name;
+    std::vector<Rect> covers;
+    uint32_t hidden;
+    double screens;
+    Color4B left, right;  // at (32, 64) and (96, 64)
+};
+
+const CoverCase kCovers[] = {
+    {"one over the left half cuts it", {{0, 0, 64, 128}}, 0, 1.0, kBlue, kRed},
+    {"two side by side hide it", {{0, 0, 64, 128}, {64, 0, 64, 128}}, 1, 1.0, kBlue, kBlue},
+    {"a small one is not worth a cut", {{40, 40, 20, 20}}, 0, 1.0 + 400.0 / 16384, kRed, kRed},
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
+
+class Covers : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(Covers, CutOrHideWhatIsUnder) {
+    PF_REQUIRE_GL(r);
+    const CoverCase& c = GetParam();
+    auto red = r->createTexture(solidImage(8, 8, kRed), "red");
+    auto blue = r->createTexture(solidImage(8, 8, kBlue), "blue");
+    red->setOpaque(true);
+    blue->setOpaque(true);
+    r->beginFrame(128, 128, {128, 128}, {0, 0, 0, 1});
+    Quad b = rectQuad({0, 0, 128, 128});
+    r->drawQuads(red.get(), &b, 1, BlendFunc::premultiplied());
+    for (const Rect& rc : c.covers) {
+        Quad q = rectQuad(rc);
+        r->drawQuads(blue.get(), &q, 1, BlendFunc::premultiplied());
+    }
+    r->endFrame();
+    Image img;
+    ASSERT_TRUE(r->readPixels(img));
+    RenderStats s = r->stats();
+    EXPECT_EQ(s.hidden, c.hidden);
+    EXPECT_NEAR(s.drawnPixels / s.framePixels, c.screens, 0.02);
+    EXPECT_TRUE(designPixelNear(img, 32, 64, c.left, 2));
+    EXPECT_TRUE(designPixelNear(img, 96, 64, c.right, 2));
+    // The cut keeps its edge: every pixel is red or blue, none left black between the pieces.
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            Color4B p = px(img, x, y);
+            ASSERT_TRUE((p.r == 255 && p.b == 0) || (p.r == 0 && p.b == 255)) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Covers, ::testing::ValuesIn(kCovers), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+});
+
+}  // namespace
