@@ -381,6 +381,12 @@ protected:
                 blend_ = blend;
             }
             bindTexture(b.texture ? b.texture->handle() : white_);
+            if (b.texture && b.texture->nearest != b.nearest) {
+                const GLint filter = b.nearest ? GL_NEAREST : GL_LINEAR;
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+                b.texture->nearest = b.nearest;
+            }
             glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_SHORT,
                            reinterpret_cast<const void*>(b.firstIndex * sizeof(uint16_t)));
         }

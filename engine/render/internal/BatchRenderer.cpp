@@ -192,9 +192,9 @@ bool BatchRenderer::prepare(const Texture* texture, const BlendFunc& blend, size
         *own = nullptr;
     }
     if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
-    else if (*own != batchTexture_ || (!blendPerQuad && blend != batchBlend_)) closeBatch();
+    else if (*own != batchTexture_ || (!blendPerQuad && (blend != batchBlend_ || batchNearest_))) closeBatch();
     batchTexture_ = *own;
-    if (!blendPerQuad) batchBlend_ = blend;
+    if (!blendPerQuad) batchBlend_ = blend, batchNearest_ = false;
     return true;
 }
 
@@ -255,6 +255,19 @@ void BatchRenderer::addItem(size_t firstIndex, size_t from, size_t to, bool quad
 }
 
 namespace {
+// True when an upright quad shows its texture texel for pixel, texel centres on pixel centres
+// (mirrored or not): sampling the nearest texel gives exactly what the linear filter gives.
+bool pixelExact(const Quad& q, int texW, int texH, float kx, float ky) {
+    if (!(q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y)) return false;
+    if (!(q.bl.u == q.tl.u && q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v)) return false;
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-3; };
+    auto axis = [&](float p0, float p1, float c0, float c1, float k, int texels) {
+        const double a = double(p0) * k, b = double(p1) * k, s = double(c0) * texels, t = double(c1) * texels;
+        return std::abs(std::abs(b - a) - std::abs(t - s)) < 1e-3 && whole(a) && whole(s) && whole(b - a);
+    };
+    return axis(q.bl.x, q.br.x, q.bl.u, q.br.u, kx, texW) && axis(q.bl.y, q.tl.y, q.bl.v, q.tl.v, ky, texH);
+}
+
 // Blending under which a source of zero leaves the destination as it is.
 bool zeroKeeps(const BlendFunc& b) {
     return b.dst == gl::ONE || b.dst == gl::ONE_MINUS_SRC_ALPHA || b.dst == gl::ONE_MINUS_SRC_COLOR;
@@ -365,11 +378,14 @@ void BatchRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t 
     if (cells && (cells->width != page->width() || cells->height != page->height())) cells = nullptr;
     const Texture::UVMap m = texture ? texture->uvMap() : Texture::UVMap{};
     const bool mapped = texture && page != texture;
+    const int texW = page ? page->width() : 0, texH = page ? page->height() : 0;
     auto emit = [&](const Quad& q, const BlendFunc& b) {
+        const bool nearest = own && pixelExact(q, texW, texH, kx, ky);
         if (vertices_.size() + 4 > kMaxBatchVertices) flush();
-        else if (b != batchBlend_ || batchTexture_ != own) closeBatch();
+        else if (b != batchBlend_ || batchTexture_ != own || nearest != batchNearest_) closeBatch();
         batchTexture_ = own;
         batchBlend_ = b;
+        batchNearest_ = nearest;
         auto base = uint16_t(vertices_.size());
         size_t firstIndex = indices_.size();
         vertices_.insert(vertices_.end(), {q.bl, q.br, q.tl, q.tr});
@@ -458,6 +474,7 @@ void BatchRenderer::closeBatch() {
         Batch b;
         b.texture = batchTexture_;
         b.blend = batchBlend_;
+        b.nearest = batchNearest_;
         b.scissor = scissorOf(currentSurface());
         b.firstIndex = batchStart_;
         b.indexCount = indices_.size() - batchStart_;
@@ -504,8 +521,9 @@ void BatchRenderer::cover(Run& run) {
     };
     auto clampInt = [](double v) { return int(std::clamp(v, -1.0e8, 1.0e8)); };
     constexpr size_t kMaxCovers = 96;
-    // Beyond this many pieces what is left of a quad is drawn whole.
-    constexpr size_t kMaxPieces = 16;
+    // Beyond this many pieces what is left of a quad is drawn whole; beyond kMaxLeft, the search
+    // for whether anything is left gives up (and it is drawn whole).
+    constexpr size_t kMaxPieces = 16, kMaxLeft = 64;
     PixelSpan covers[kMaxCovers];
     size_t coverCount = 0;
     std::vector<Kept>& kept = keptScratch_;
@@ -537,7 +555,7 @@ void BatchRenderer::cover(Run& run) {
                 if (touched.intersect(covers[c]).empty()) continue;
                 next.clear();
                 for (const PixelSpan& r : left) subtract(r, covers[c], next);
-                many = next.size() > kMaxPieces;
+                many = next.size() > kMaxLeft;
                 if (!many) left.swap(next);
             }
             if (!many && left.empty()) {
@@ -553,7 +571,7 @@ void BatchRenderer::cover(Run& run) {
             k.item = ii;
             k.span = touched;
             k.pixels = keptArea >= boxArea ? it.area : std::min(it.area, keptArea);
-            if (!many && it.trimmable && left.size() * 4 + extraVertices + vertices_.size() <= kMaxBatchVertices) {
+            if (!many && left.size() <= kMaxPieces && it.trimmable && left.size() * 4 + extraVertices + vertices_.size() <= kMaxBatchVertices) {
                 long long leftArea = 0;
                 for (const PixelSpan& r : left) leftArea += r.area();
                 if (double(touched.area() - leftArea) >= kUnblendedMinPixels && leftArea * 10 <= touched.area() * 9) {

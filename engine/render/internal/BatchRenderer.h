@@ -34,11 +34,13 @@ public:
     bool lost = false;         // its pixels went with an old context; draws nothing until restored
     int rowsUploaded = 0;      // a pending texture: rows of its picture uploaded so far
     uint32_t version = 0;      // bumped whenever its pixels change (drawn into, uploaded, restored)
+    mutable bool nearest = false;  // the backend samples it with the nearest texel now (else linearly)
     // Unique over the process's life (an address may be reused by a later texture).
     uint64_t serial() const { return serial_; }
     // Takes new backend storage (after a device rebuild) and belongs to the current device again.
     void rebind(uint32_t handle, uint32_t fbo) {
         ++version;
+        nearest = false;
         handle_ = handle;
         framebuffer = fbo;
         generation_ = token_->generation;
@@ -75,6 +77,9 @@ struct Batch {
     const BackendTexture* texture = nullptr;
     BlendFunc blend;
     std::optional<PixelRect> scissor;
+    // Every quad shows its texture texel for pixel on whole pixels: the nearest texel is what the
+    // linear filter would give, and costs the rasteriser less.
+    bool nearest = false;
     size_t firstIndex = 0, indexCount = 0;
     size_t firstItem = 0, itemCount = 0;  // the quads and meshes it holds (the run's items)
 };
@@ -236,6 +241,7 @@ private:
     size_t batchStart_ = 0;        // first index of the batch being filled
     const BackendTexture* batchTexture_ = nullptr;
     BlendFunc batchBlend_;
+    bool batchNearest_ = false;
     uint32_t drawCalls_ = 0;
     uint32_t quads_ = 0;
     uint32_t culled_ = 0;
