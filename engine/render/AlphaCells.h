@@ -13,7 +13,7 @@ namespace engine {
 class Image;
 
 struct AlphaCells {
-    static constexpr int kCell = 32;   // texels per side of a cell
+    static constexpr int kCell = 16;   // texels per side of a cell
     static constexpr int kMargin = 2;  // texels around a cell that its class also holds for
     enum Kind : uint8_t { Clear = 0, Mixed = 1, Solid = 2 };
 

@@ -18,14 +18,15 @@ using namespace rtest;
 
 namespace {
 
-// 192×64: clear, then solid from x 64 to 160, then clear; one half-seen texel and one glow texel
-// (colour at alpha zero) in the upper row of cells.
+// Six cells by two: clear, then solid from the third cell to the fifth, then clear; one half-seen
+// texel and one glow texel (colour at alpha zero) in the lower row of cells.
+constexpr int C = AlphaCells::kCell;
 Image cellsPicture() {
-    Image img(192, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 64; x < 160; ++x) img.setPixel(x, y, 200, 50, 0, 255);
-    img.setPixel(100, 40, 200, 50, 0, 128);
-    img.setPixel(10, 50, 0, 0, 50, 0);
+    Image img(6 * C, 2 * C);
+    for (int y = 0; y < 2 * C; ++y)
+        for (int x = 2 * C; x < 5 * C; ++x) img.setPixel(x, y, 200, 50, 0, 255);
+    img.setPixel(3 * C + C / 4, C + C / 4, 200, 50, 0, 128);
+    img.setPixel(C / 4, C + C / 2, 0, 0, 50, 0);
     img.setPremultiplied(true);
     return img;
 }
