@@ -202,6 +202,10 @@ bool encodePng(const uint8_t* pixels, int w, int h, int channels, std::string& o
     }, [](png_structp) {});
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Pictures are written while a child waits (a shared picture, a screenshot): the fastest
+    // deflate and one filter: larger files, written about three times as fast.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     for (int y = 0; y < h; ++y) rows[size_t(y)] = const_cast<png_bytep>(pixels + size_t(y) * size_t(w) * size_t(channels));
     png_write_info(png, info);
     png_write_image(png, rows.data());
