@@ -432,7 +432,8 @@ private:
 };
 
 // The tractor at level 3: driving, steered with strokes of the finger onto the stars and hearts
-// ahead and away from the obstacles (stars only until two short of the win).
+// ahead and away from the obstacles (stars only until two short of the win), and from side to
+// side of the road while nothing is coming.
 class TractorPlayer final : public Player {
 public:
     void start(Driver& d) override {
@@ -462,6 +463,9 @@ public:
             const float kind = ahead->getVertexZ();
             const bool wanted = kind == TV::kHeart || (kind == TV::kStar && v->starsCollected() < TV::kStarsToWin - 2);
             target = std::clamp(wanted ? on : (on > 170 ? on - 220 : on + 220), 2.0f, 333.0f);
+        } else if (++wander_ % 15 == 0) {
+            // Nothing ahead: the child steers from one side of the road to the other.
+            target = y > 170 ? 60.0f : 280.0f;
         }
         if (std::fabs(target - y) <= 4) return idle(5);
         // One stroke centred on the screen's middle, so both its ends stay inside the window.
@@ -484,7 +488,7 @@ public:
 
 private:
     static Phase5_TractorView* drive(Driver& d) { return d.view<Phase5_TractorView>("Phase5_TractorView"); }
-    int steers_ = 0;
+    int steers_ = 0, wander_ = 0;
 };
 
 // The horse wash: the tool of the stage picked up and rubbed from spot to spot over the body,
