@@ -569,19 +569,22 @@ public:
         d.open(level_screen::scene());
         d.wait(0.5);
         right_ = false;
+        leftmost_ = 0;
     }
-    Gesture next(Driver&) override {
+    Gesture next(Driver& d) override {
+        if (auto* m = d.view<level_screen>("level_screen")) leftmost_ = std::min(leftmost_, m->mapLayer->getPositionX());
         right_ = !right_;
         Gesture g = right_ ? drag({900, 400}, {150, 400}, 40) : drag({150, 400}, {900, 400}, 40);
         return then(g, idle(20));
     }
     bool inPlay(Driver& d) override { return d.view<level_screen>("level_screen") != nullptr; }
     void report(Driver& d, benchmark::UserCounters& c) override {
-        if (auto* m = d.view<level_screen>("level_screen")) c["map_x"] = m->mapLayer->getPositionX();
+        c["leftmost_map_x"] = leftmost_;  // 0: the farm's left end, -1024 its right end
     }
 
 private:
     bool right_ = false;
+    float leftmost_ = 0;
 };
 
 // The value below which a share `q` of `v` lies (q = 0.5: the median, 1: the largest).
@@ -648,7 +651,7 @@ void timePlay(benchmark::State& state, bool draw) {
     if (const char* dir = getenv("PF_BENCH_SHOTS"); dir && draw)
         d.session().screenshot(std::string(dir) + "/" + host::sceneClassName(Director::instance().getContentScene()) + ".png");
     if (draw) {
-        state.counters["update_median_ms"] = quantile(updateMs, 0.5);
+        state.counters["update_median_us"] = quantile(updateMs, 0.5) * 1000.0;
         state.counters["submit_median_ms"] = quantile(submitMs, 0.5);
         state.counters["raster_median_ms"] = quantile(rasterMs, 0.5);
         state.counters["drawn_px_median"] = quantile(drawnPx, 0.5);  // in screens: 1 = the whole frame once
