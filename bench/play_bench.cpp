@@ -613,10 +613,15 @@ void timePlay(benchmark::State& state, bool draw) {
     int restarts = 0;
     for (auto _ : state) {
         if (!player.inPlay(d)) {
+            // A player that cannot keep its screen in play (the screen changed under it) fails
+            // rather than timing the frames of another screen.
+            if (++restarts > 20) {
+                state.SkipWithError("the screen does not stay in play");
+                break;
+            }
             player.start(d);
             d.loaded();
             pending.clear();
-            ++restarts;
         }
         if (pending.empty()) {
             Gesture g = player.next(d);
