@@ -1,6 +1,7 @@
 // The dress-up room: building its scene (pictures already cached), building its two scrolling
-// columns (the hitch 1.5 s in, and again at every category change), and one frame with both columns
-// shown and every part worn: its update and its render submit on the GLES2 backend.
+// columns (the hitch 1.5 s in, and again at every category change), and the render submit of one
+// frame with both columns shown and every part worn, on the GLES2 backend (the raster waited for
+// untimed). Whole frames and updates in play are BM_SteadyFrameDressup and BM_DressupUpdateMidPlay.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -74,16 +75,6 @@ void BM_DressupColumnsBuild(benchmark::State& state) {
     bench::releaseDirector();
 }
 
-void BM_DressupUpdate(benchmark::State& state) {
-    setUp(createNullRenderer());
-    Director& d = Director::instance();
-    d.setDrawingEnabled(false);
-    runDressed();
-    for (auto _ : state) d.mainLoop(kFrame);
-    d.setDrawingEnabled(true);
-    bench::releaseDirector();
-}
-
 void BM_DressupRenderSubmitGLES2(benchmark::State& state) {
     auto r = bench::offscreenGLES2(state);
     if (!r) return;
@@ -101,5 +92,4 @@ void BM_DressupRenderSubmitGLES2(benchmark::State& state) {
 
 BENCHMARK(BM_DressupSceneBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DressupColumnsBuild)->Unit(benchmark::kMillisecond)->Iterations(500);
-BENCHMARK(BM_DressupUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DressupRenderSubmitGLES2)->Unit(benchmark::kMicrosecond);

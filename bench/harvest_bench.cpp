@@ -1,7 +1,8 @@
-// The crop harvest: building its scene (pictures already cached), one frame's update of the first
-// field with all 31 stalks standing (clouds, trees, the wobbling scythe, the hand hint, the sky's
-// sparkles), and one frame's render submit on the GLES2 backend, with the draw calls it takes beside
-// the number of picture changes in drawing order (the fewest calls batching can give).
+// The crop harvest: building its scene (pictures already cached), and one frame's render submit of
+// the first field with all 31 stalks standing (clouds, trees, the wobbling scythe, the hand hint,
+// the sky's sparkles) on the GLES2 backend (the raster waited for untimed), with the draw calls it
+// takes beside the number of picture changes in drawing order (the fewest calls batching can give).
+// Whole frames and updates mid-cut are BM_SteadyFrameHarvest and BM_HarvestUpdateMidPlay.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -58,17 +59,6 @@ void BM_HarvestSceneBuild(benchmark::State& state) {
     bench::releaseDirector();
 }
 
-void BM_HarvestUpdate(benchmark::State& state) {
-    setUp(createNullRenderer());
-    Director& d = Director::instance();
-    d.setDrawingEnabled(false);
-    runHarvest(4.0f);
-    for (auto _ : state) d.mainLoop(kFrame);
-    countContent(state);
-    d.setDrawingEnabled(true);
-    bench::releaseDirector();
-}
-
 void BM_HarvestRenderSubmitGLES2(benchmark::State& state) {
     auto r = bench::offscreenGLES2(state);
     if (!r) return;
@@ -86,5 +76,4 @@ void BM_HarvestRenderSubmitGLES2(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HarvestSceneBuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HarvestUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HarvestRenderSubmitGLES2)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
-// The hen yard: building its scene (pictures and skeletons already cached), and one frame of the
-// yard in play at level 3, belt running with eight foods on it and the five hens idling: the
-// frame's update, and its render submit on the GLES2 backend (offscreen llvmpipe context).
+// The hen yard: building its scene (pictures and skeletons already cached), and the render submit
+// of one frame of the yard at level 3, belt running with eight foods on it and the five hens
+// idling, on the GLES2 backend (offscreen llvmpipe context; the raster waited for untimed). The
+// yard's whole frames and updates in play are BM_SteadyFrameHen and BM_HenUpdateMidPlay.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -60,25 +61,6 @@ void BM_HenSceneBuild(benchmark::State& state) {
     bench::releaseDirector();
 }
 
-void BM_HenUpdate(benchmark::State& state) {
-    setUp(createNullRenderer());
-    Director& d = Director::instance();
-    d.setDrawingEnabled(false);
-    Phase4_HenView* y = runYard();
-    int frame = 0;
-    for (auto _ : state) {
-        d.mainLoop(kFrame);
-        if (++frame % 60 == 0) {
-            state.PauseTiming();
-            spreadFoods(y);
-            state.ResumeTiming();
-        }
-    }
-    state.counters["foods"] = y->newFoodTag() - y->oldestFoodTag();
-    d.setDrawingEnabled(true);
-    bench::releaseDirector();
-}
-
 void BM_HenRenderSubmitGLES2(benchmark::State& state) {
     auto r = bench::offscreenGLES2(state);
     if (!r) return;
@@ -96,5 +78,4 @@ void BM_HenRenderSubmitGLES2(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HenSceneBuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HenUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HenRenderSubmitGLES2)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,8 @@
-// The horse wash: building its scene (pictures and skeletons already cached), and one frame in the
-// drying stage with the blower held, its air blowing and all 49 foam heaps and droplets showing:
-// the frame's update, and its render submit on the GLES2 backend (offscreen llvmpipe context).
+// The horse wash: building its scene (pictures and skeletons already cached), and the render submit
+// of one frame in the drying stage with the blower held, its air blowing and all 49 foam heaps and
+// droplets showing, on the GLES2 backend (offscreen llvmpipe context; the raster waited for
+// untimed). Whole frames and updates of the wash in play are BM_SteadyFrameHorse and
+// BM_HorseUpdateMidPlay.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -81,18 +83,6 @@ void BM_HorseSceneBuild(benchmark::State& state) {
     bench::releaseDirector();
 }
 
-void BM_HorseDryingUpdate(benchmark::State& state) {
-    setUp(createNullRenderer());
-    Director& d = Director::instance();
-    d.setDrawingEnabled(false);
-    View* v = dryingScene();
-    for (auto _ : state) d.mainLoop(kFrame);
-    state.counters["stage"] = v->stage();
-    state.counters["tool"] = v->toolInHandNow();
-    d.setDrawingEnabled(true);
-    bench::releaseDirector();
-}
-
 void BM_HorseDryingRenderSubmitGLES2(benchmark::State& state) {
     auto r = bench::offscreenGLES2(state);
     if (!r) return;
@@ -111,5 +101,4 @@ void BM_HorseDryingRenderSubmitGLES2(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HorseSceneBuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HorseDryingUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HorseDryingRenderSubmitGLES2)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
-// The farm map, the busiest screen: building its scene (pictures and skeletons already cached),
-// one frame's update of its sixteen characters, nine particle systems, fountain and actions, and
-// one frame's render submit on the GLES2 backend (offscreen llvmpipe context).
+// The farm map, the busiest screen: building its scene (pictures and skeletons already cached), and
+// one frame's render submit of its sixteen characters, nine particle systems and fountain on the
+// GLES2 backend (offscreen llvmpipe context; the raster waited for untimed). Whole frames and
+// updates of the map being dragged are BM_SteadyFrameMap and BM_MapUpdateMidPlay.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -53,17 +54,6 @@ void BM_MapSceneBuild(benchmark::State& state) {
     bench::releaseDirector();
 }
 
-void BM_MapUpdate(benchmark::State& state) {
-    setUp(createNullRenderer());
-    Director& d = Director::instance();
-    d.setDrawingEnabled(false);
-    runMap(4.0f);
-    for (auto _ : state) d.mainLoop(kFrame);
-    countContent(state);
-    d.setDrawingEnabled(true);
-    bench::releaseDirector();
-}
-
 void BM_MapRenderSubmitGLES2(benchmark::State& state) {
     auto r = bench::offscreenGLES2(state);
     if (!r) return;
@@ -72,6 +62,7 @@ void BM_MapRenderSubmitGLES2(benchmark::State& state) {
     d.setDrawingEnabled(false);
     runMap(4.0f);
     bench::timeRenderSubmits(state, d.getRunningScene());
+    countContent(state);
     d.setDrawingEnabled(true);
     bench::releaseDirector();
 }
@@ -79,5 +70,4 @@ void BM_MapRenderSubmitGLES2(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_MapSceneBuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MapUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MapRenderSubmitGLES2)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,8 @@
 // picture cached (argument 0: no skeleton parsed either; 1: skeletons parsed) and its first frame,
 // rasterised (the benchmark's time), with the main thread's CPU time for both, the worst
 // main-thread frame until every picture is up,
-// and a frame of the round fade beside a plain frame of the scene it reveals.
+// and a frame of the round fade beside a frame of the scene it reveals, both held still (the
+// sheep's frames in play are BM_SteadyFrameSheep, bench/play_bench.cpp).
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -133,7 +134,8 @@ void BM_ColdSwitchDressup(benchmark::State& state) { coldSwitch(state, [] { retu
 void BM_ColdSwitchHarvest(benchmark::State& state) { coldSwitch(state, [] { return Harvest_Crop_View::scene(); }); }
 void BM_ColdSwitchTomato(benchmark::State& state) { coldSwitch(state, [] { return TomatoView::scene(); }); }
 
-// The sheep running a few seconds, everything loaded; then whole frames (submit and raster).
+// The sheep running a few seconds, everything loaded; then whole frames (update, submit and raster)
+// with the director paused, so that the fade (or the sheep alone) stands still at one point.
 void sheepFrames(benchmark::State& state, bool fading) {
     if (!setUp(state)) return;
     Director& d = Director::instance();
@@ -166,7 +168,7 @@ void sheepFrames(benchmark::State& state, bool fading) {
 }
 
 void BM_RadialFadeFrameIntoSheep(benchmark::State& state) { sheepFrames(state, true); }
-void BM_PlainFrameSheep(benchmark::State& state) { sheepFrames(state, false); }
+void BM_HeldFrameSheep(benchmark::State& state) { sheepFrames(state, false); }
 
 }  // namespace
 
@@ -181,4 +183,4 @@ BENCHMARK(BM_ColdSwitchDressup)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)-
 BENCHMARK(BM_ColdSwitchHarvest)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdSwitchTomato)->Arg(0)->Arg(1)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RadialFadeFrameIntoSheep)->Arg(25)->Arg(50)->Arg(75)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainFrameSheep)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeldFrameSheep)->UseRealTime()->Unit(benchmark::kMillisecond);

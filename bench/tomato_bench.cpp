@@ -1,7 +1,9 @@
-// The tomato garden: building its scene (pictures already cached), and one frame of its growing
-// stage with every leaf shown (75 leaves growing and wiggling, the clock ticking, the first
-// tomatoes popping out): the update, and the render submit on the GLES2 backend with its draw calls
-// beside the number of picture changes in drawing order.
+// The tomato garden: building its scene (pictures already cached), and the render submit of one
+// frame of its growing stage with every leaf shown (75 leaves growing and wiggling, the clock
+// ticking, the first tomatoes popping out) on the GLES2 backend (the raster waited for untimed),
+// with its draw calls beside the number of picture changes in drawing order. Whole frames and
+// updates of the growing, reached by planting and watering, are BM_SteadyFrameTomato and
+// BM_TomatoUpdateMidPlay.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -25,10 +27,9 @@ using namespace engine;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-// The busiest two seconds of the growing: every leaf shown, growing and wiggling, and the first
-// tomatoes coming, from 3 s to 5 s after the field turned into plants.
+// The busiest part of the growing: every leaf shown, growing and wiggling, and the first tomatoes
+// coming, from 3 s after the field turned into plants.
 constexpr float kGrowingFrom = 3.0f;
-constexpr int kGrowingFrames = 120;
 
 void setUp(std::unique_ptr<Renderer> renderer) {
     bench::gameDirector(std::move(renderer));
@@ -86,29 +87,6 @@ void BM_TomatoSceneBuild(benchmark::State& state) {
     bench::releaseDirector();
 }
 
-void BM_TomatoGrowingUpdate(benchmark::State& state) {
-    setUp(createNullRenderer());
-    Director& d = Director::instance();
-    d.setDrawingEnabled(false);
-    int frame = 0;
-    for (auto _ : state) {
-        if (frame++ % kGrowingFrames == 0) {
-            state.PauseTiming();
-            growingGarden(kGrowingFrom);
-            state.ResumeTiming();
-        }
-        d.mainLoop(kFrame);
-    }
-    if (TomatoView* g = shownGarden()) {
-        int shown = 0;
-        for (int b = 1; b <= TomatoView::kSaplings; ++b)
-            for (int l = 1; l <= TomatoView::kLeavesPerBranch; ++l) shown += g->leaf(b, l)->getOpacity() == 255;
-        state.counters["leaves_shown"] = shown;
-    }
-    d.setDrawingEnabled(true);
-    bench::releaseDirector();
-}
-
 void BM_TomatoGrowingRenderSubmitGLES2(benchmark::State& state) {
     auto r = bench::offscreenGLES2(state);
     if (!r) return;
@@ -126,5 +104,4 @@ void BM_TomatoGrowingRenderSubmitGLES2(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TomatoSceneBuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TomatoGrowingUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TomatoGrowingRenderSubmitGLES2)->Unit(benchmark::kMicrosecond);

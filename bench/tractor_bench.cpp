@@ -1,7 +1,8 @@
 // The tractor drive at level 3 with the sky, the birds and ten objects on the road: building its
-// scene (pictures, skeletons and particle files already cached), one frame's update, and one
-// frame's render submit on the GLES2 backend (offscreen llvmpipe context). The render benchmark
-// also counts the picture changes in drawing order, which no batching can go below.
+// scene (pictures, skeletons and particle files already cached), and one frame's render submit on
+// the GLES2 backend (offscreen llvmpipe context; the raster waited for untimed), with the picture
+// changes in drawing order, which no batching can go below. Whole frames and updates of the drive
+// in play are BM_SteadyFrameTractor and BM_TractorUpdateMidPlay.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -126,32 +127,6 @@ void BM_TractorSceneBuild(benchmark::State& state) {
     bench::releaseDirector();
 }
 
-void BM_TractorUpdate(benchmark::State& state) {
-    setUp(createNullRenderer());
-    Director& d = Director::instance();
-    d.setDrawingEnabled(false);
-    Phase5_TractorView* v = runDrive();
-    int frames = 0;
-    for (auto _ : state) {
-        d.mainLoop(kFrame);
-        if (++frames % 60 == 0) {
-            state.PauseTiming();
-            if (view() != v) {
-                state.SkipWithError("the drive ended");
-                break;
-            }
-            spreadObjects(v);
-            state.ResumeTiming();
-        }
-    }
-    if (view() == v) {
-        state.counters["objects"] = v->nextTag() - v->oldestObjectTag();
-        state.counters["lives"] = v->livesLeft();
-    }
-    d.setDrawingEnabled(true);
-    bench::releaseDirector();
-}
-
 void BM_TractorRenderSubmitGLES2(benchmark::State& state) {
     auto gles = bench::offscreenGLES2(state);
     if (!gles) return;
@@ -171,5 +146,4 @@ void BM_TractorRenderSubmitGLES2(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TractorSceneBuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TractorUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TractorRenderSubmitGLES2)->Unit(benchmark::kMicrosecond);
