@@ -77,6 +77,7 @@ constexpr Vec2 kShaverStart{1100, 208}, kShaverRest{895, 208}, kShaverGone{1500,
 constexpr Vec2 kBrushOffset{-120, 92};  // the blade sits up and left of the finger
 constexpr float kShaverLowest = 110;    // below this the shaver keeps its height
 constexpr Vec2 kParked{1000000, 1000000};
+constexpr float kWoolMargin = 2;  // clear pixels round the wool in its pictures
 
 constexpr const char* kHappyLips = "SHEEP_VIEW_Sheep_1_lips.png";
 constexpr const char* kNormalLips = "SHEEP_VIEW_Sheep_2_lips.png";
@@ -237,20 +238,41 @@ void SHEEP_VIEW::buildWool() {
     body_brush->setScale(2.5f * factorMean());
     addChild(body_brush, -1);
 
+    // Each wool picture holds only the wool's box (and a clear margin, so its edge samples nothing
+    // but clear pixels), not the whole screen: the sprite showing it covers that box alone. Its
+    // pixels are the layer's points from woolOrigin on. The node stays on the screen's centre,
+    // the pivot its sway turns and scales about, and its sprite sits over the box.
     // The pictures are premultiplied, so "source alpha over" is drawn with a source factor of one.
-    auto makeWool = [&](int z, engine::Sprite* wool) {
-        auto* rt = engine::RenderTexture::create(int(std::lround(1024 * sx)), int(std::lround(768 * sy)));
-        rt->setPosition(512 * sx, 384 * sy);
+    const Vec2 pivot{512 * sx, 384 * sy};
+    auto makeWool = [&](int z, engine::Sprite* wool, Vec2& origin) {
+        const engine::Rect box = wool->getBoundingBox();
+        const float x0 = std::floor(box.getMinX()) - kWoolMargin, y0 = std::floor(box.getMinY()) - kWoolMargin;
+        const int w = int(std::ceil(box.getMaxX()) + kWoolMargin - x0), h = int(std::ceil(box.getMaxY()) + kWoolMargin - y0);
+        origin = {x0, y0};
+        auto* rt = engine::RenderTexture::create(w, h);
+        rt->setPosition(pivot);
+        rt->getSprite()->setPosition(x0 + w / 2.0f - pivot.x, y0 + h / 2.0f - pivot.y);
         rt->getSprite()->setBlendFunc(engine::BlendFunc::premultiplied());
         addChild(rt, z);
-        rt->drawNode(wool);
+        drawIntoWool(rt, origin, wool);
         wool->setVisible(false);
         return rt;
     };
-    body_wool_texture = makeWool(2, body_wool_);
+    body_wool_texture = makeWool(2, body_wool_, body_wool_origin);
     body_wool_texture->runAction(forever(engine::ScaleTo::create(2, 0.98f), engine::ScaleTo::create(2, 1)));
-    head_wool_texture = makeWool(51, head_wool_);
+    head_wool_texture = makeWool(51, head_wool_, head_wool_origin);
     head_wool_texture->runAction(forever(engine::RotateTo::create(2, 1.5f), engine::RotateTo::create(2, -3)));
+}
+
+// Draws a node of the layer into a wool picture at its place on the layer, when it reaches the
+// picture at all (a picture not drawn into stays as it was, so its sprite is not drawn again).
+void SHEEP_VIEW::drawIntoWool(engine::RenderTexture* wool, Vec2 origin, engine::Node* node) {
+    const engine::Rect inPicture(origin.x, origin.y, float(wool->getPixelWidth()), float(wool->getPixelHeight()));
+    if (!node->getBoundingBox().intersectsRect(inPicture)) return;
+    const Vec2 at = node->getPosition();
+    node->setPosition(at - origin);
+    wool->drawNode(node);
+    node->setPosition(at);
 }
 
 void SHEEP_VIEW::buildDots() {
@@ -348,8 +370,8 @@ void SHEEP_VIEW::shaveDots() {
             return;
         }
     }
-    body_wool_texture->drawNode(body_brush);
-    head_wool_texture->drawNode(body_brush);
+    drawIntoWool(body_wool_texture, body_wool_origin, body_brush);
+    drawIntoWool(head_wool_texture, head_wool_origin, body_brush);
 }
 
 void SHEEP_VIEW::onTouchesEnded(const engine::TouchSet& touches) {
