@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "SettingPanel.h"
 #include "complated_screen_sheep.h"
@@ -89,6 +90,23 @@ using screen::factorMean;
 using screen::factorX;
 using screen::factorY;
 
+
+// The layer box of the pixels a wool picture starting at `origin` covers at all, or nothing when
+// its pixels cannot be read (no drawing backend) or it covers none.
+std::optional<engine::Rect> coveredBox(engine::RenderTexture* picture, Vec2 origin) {
+    const engine::Image img = picture->newImage();
+    if (!img.isValid()) return std::nullopt;
+    int left = img.width(), right = -1, top = img.height(), bottom = -1;  // rows from the top
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) & 0xff) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return std::nullopt;
+    return engine::Rect(origin.x + float(left), origin.y + float(img.height() - 1 - bottom), float(right - left + 1),
+                        float(bottom - top + 1));
+}
 
 engine::Action* forever(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b) {
     return engine::RepeatForever::create(engine::Sequence::create(a, b));
@@ -238,14 +256,13 @@ void SHEEP_VIEW::buildWool() {
     body_brush->setScale(2.5f * factorMean());
     addChild(body_brush, -1);
 
-    // Each wool picture holds only the wool's box (and a clear margin, so its edge samples nothing
-    // but clear pixels), not the whole screen: the sprite showing it covers that box alone. Its
-    // pixels are the layer's points from woolOrigin on. The node stays on the screen's centre,
-    // the pivot its sway turns and scales about, and its sprite sits over the box.
+    // Each wool picture holds only the wool (and a clear margin, so its edge samples nothing but
+    // clear pixels), not the whole screen: the sprite showing it covers the wool alone. Its pixels
+    // are the layer's points from woolOrigin on. The node stays on the screen's centre, the pivot
+    // its sway turns and scales about, and its sprite sits over the wool.
     // The pictures are premultiplied, so "source alpha over" is drawn with a source factor of one.
     const Vec2 pivot{512 * sx, 384 * sy};
-    auto makeWool = [&](int z, engine::Sprite* wool, Vec2& origin) {
-        const engine::Rect box = wool->getBoundingBox();
+    auto woolPicture = [&](const engine::Rect& box, engine::Sprite* wool, Vec2& origin) {
         const float x0 = std::floor(box.getMinX()) - kWoolMargin, y0 = std::floor(box.getMinY()) - kWoolMargin;
         const int w = int(std::ceil(box.getMaxX()) + kWoolMargin - x0), h = int(std::ceil(box.getMaxY()) + kWoolMargin - y0);
         origin = {x0, y0};
@@ -253,8 +270,15 @@ void SHEEP_VIEW::buildWool() {
         rt->setPosition(pivot);
         rt->getSprite()->setPosition(x0 + w / 2.0f - pivot.x, y0 + h / 2.0f - pivot.y);
         rt->getSprite()->setBlendFunc(engine::BlendFunc::premultiplied());
-        addChild(rt, z);
         drawIntoWool(rt, origin, wool);
+        return rt;
+    };
+    auto makeWool = [&](int z, engine::Sprite* wool, Vec2& origin) {
+        // Drawn first into a picture of the sprite's box; the picture kept is cut to the pixels the
+        // wool covers there (its pictures have clear borders), when they can be read back.
+        engine::RenderTexture* rt = woolPicture(wool->getBoundingBox(), wool, origin);
+        if (const std::optional<engine::Rect> covered = coveredBox(rt, origin)) rt = woolPicture(*covered, wool, origin);
+        addChild(rt, z);
         wool->setVisible(false);
         return rt;
     };
