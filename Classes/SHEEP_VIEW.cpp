@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "SettingPanel.h"
 #include "complated_screen_sheep.h"
@@ -77,6 +78,7 @@ constexpr Vec2 kShaverStart{1100, 208}, kShaverRest{895, 208}, kShaverGone{1500,
 constexpr Vec2 kBrushOffset{-120, 92};  // the blade sits up and left of the finger
 constexpr float kShaverLowest = 110;    // below this the shaver keeps its height
 constexpr Vec2 kParked{1000000, 1000000};
+constexpr float kWoolMargin = 2;  // clear pixels round the wool in its pictures
 
 constexpr const char* kHappyLips = "SHEEP_VIEW_Sheep_1_lips.png";
 constexpr const char* kNormalLips = "SHEEP_VIEW_Sheep_2_lips.png";
@@ -88,6 +90,23 @@ using screen::factorMean;
 using screen::factorX;
 using screen::factorY;
 
+
+// The layer box of the pixels a wool picture starting at `origin` covers at all, or nothing when
+// its pixels cannot be read (no drawing backend) or it covers none.
+std::optional<engine::Rect> coveredBox(engine::RenderTexture* picture, Vec2 origin) {
+    const engine::Image img = picture->newImage();
+    if (!img.isValid()) return std::nullopt;
+    int left = img.width(), right = -1, top = img.height(), bottom = -1;  // rows from the top
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) & 0xff) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return std::nullopt;
+    return engine::Rect(origin.x + float(left), origin.y + float(img.height() - 1 - bottom), float(right - left + 1),
+                        float(bottom - top + 1));
+}
 
 engine::Action* forever(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b) {
     return engine::RepeatForever::create(engine::Sequence::create(a, b));
@@ -237,20 +256,47 @@ void SHEEP_VIEW::buildWool() {
     body_brush->setScale(2.5f * factorMean());
     addChild(body_brush, -1);
 
+    // Each wool picture holds only the wool (and a clear margin, so its edge samples nothing but
+    // clear pixels), not the whole screen: the sprite showing it covers the wool alone. Its pixels
+    // are the layer's points from woolOrigin on. The node stays on the screen's centre, the pivot
+    // its sway turns and scales about, and its sprite sits over the wool.
     // The pictures are premultiplied, so "source alpha over" is drawn with a source factor of one.
-    auto makeWool = [&](int z, engine::Sprite* wool) {
-        auto* rt = engine::RenderTexture::create(int(std::lround(1024 * sx)), int(std::lround(768 * sy)));
-        rt->setPosition(512 * sx, 384 * sy);
+    const Vec2 pivot{512 * sx, 384 * sy};
+    auto woolPicture = [&](const engine::Rect& box, engine::Sprite* wool, Vec2& origin) {
+        const float x0 = std::floor(box.getMinX()) - kWoolMargin, y0 = std::floor(box.getMinY()) - kWoolMargin;
+        const int w = int(std::ceil(box.getMaxX()) + kWoolMargin - x0), h = int(std::ceil(box.getMaxY()) + kWoolMargin - y0);
+        origin = {x0, y0};
+        auto* rt = engine::RenderTexture::create(w, h);
+        rt->setPosition(pivot);
+        rt->getSprite()->setPosition(x0 + w / 2.0f - pivot.x, y0 + h / 2.0f - pivot.y);
         rt->getSprite()->setBlendFunc(engine::BlendFunc::premultiplied());
+        drawIntoWool(rt, origin, wool);
+        return rt;
+    };
+    auto makeWool = [&](int z, engine::Sprite* wool, Vec2& origin) {
+        // Drawn first into a picture of the sprite's box; the picture kept is cut to the pixels the
+        // wool covers there (its pictures have clear borders), when they can be read back.
+        engine::RenderTexture* rt = woolPicture(wool->getBoundingBox(), wool, origin);
+        if (const std::optional<engine::Rect> covered = coveredBox(rt, origin)) rt = woolPicture(*covered, wool, origin);
         addChild(rt, z);
-        rt->drawNode(wool);
         wool->setVisible(false);
         return rt;
     };
-    body_wool_texture = makeWool(2, body_wool_);
+    body_wool_texture = makeWool(2, body_wool_, body_wool_origin);
     body_wool_texture->runAction(forever(engine::ScaleTo::create(2, 0.98f), engine::ScaleTo::create(2, 1)));
-    head_wool_texture = makeWool(51, head_wool_);
+    head_wool_texture = makeWool(51, head_wool_, head_wool_origin);
     head_wool_texture->runAction(forever(engine::RotateTo::create(2, 1.5f), engine::RotateTo::create(2, -3)));
+}
+
+// Draws a node of the layer into a wool picture at its place on the layer, when it reaches the
+// picture at all (a picture not drawn into stays as it was, so its sprite is not drawn again).
+void SHEEP_VIEW::drawIntoWool(engine::RenderTexture* wool, Vec2 origin, engine::Node* node) {
+    const engine::Rect inPicture(origin.x, origin.y, float(wool->getPixelWidth()), float(wool->getPixelHeight()));
+    if (!node->getBoundingBox().intersectsRect(inPicture)) return;
+    const Vec2 at = node->getPosition();
+    node->setPosition(at - origin);
+    wool->drawNode(node);
+    node->setPosition(at);
 }
 
 void SHEEP_VIEW::buildDots() {
@@ -348,8 +394,8 @@ void SHEEP_VIEW::shaveDots() {
             return;
         }
     }
-    body_wool_texture->drawNode(body_brush);
-    head_wool_texture->drawNode(body_brush);
+    drawIntoWool(body_wool_texture, body_wool_origin, body_brush);
+    drawIntoWool(head_wool_texture, head_wool_origin, body_brush);
 }
 
 void SHEEP_VIEW::onTouchesEnded(const engine::TouchSet& touches) {

@@ -55,6 +55,8 @@ public:
     bool dotVisited(int n) const { return n >= 0 && n < kDotSlots && dot_visited[n]; }
     engine::RenderTexture* bodyWoolTexture() const { return body_wool_texture; }
     engine::RenderTexture* headWoolTexture() const { return head_wool_texture; }
+    engine::Vec2 bodyWoolOrigin() const { return body_wool_origin; }
+    engine::Vec2 headWoolOrigin() const { return head_wool_origin; }
     engine::Sprite* lips() const { return lips_; }
     engine::Sprite* leftEyeball() const { return eye_ball_left; }
     engine::Vec2 leftEyeballHome() const { return eye_ball_left_home; }
@@ -66,6 +68,7 @@ private:
     void buildDots();
     void sheepFinished();
     void shaveDots();
+    void drawIntoWool(engine::RenderTexture* wool, engine::Vec2 origin, engine::Node* node);
 
     engine::Sprite *sky_ = nullptr, *bg_ = nullptr, *house_ = nullptr, *girl_ = nullptr;
     engine::Sprite *body_ = nullptr, *body_wool_ = nullptr, *head_wool_ = nullptr, *face_ = nullptr;
@@ -87,6 +90,8 @@ private:
 
     engine::RenderTexture* body_wool_texture = nullptr;
     engine::RenderTexture* head_wool_texture = nullptr;
+    // Where each wool picture's first pixel lies on the layer.
+    engine::Vec2 body_wool_origin, head_wool_origin;
     engine::Sprite* body_brush = nullptr;
 
     bool is_shaving = false;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "SHEEP_VIEW.h"
+#include "engine/director/FocusTarget.h"
 #include "game_fixture.h"
 
 namespace {
@@ -242,17 +243,16 @@ class SheepWoolPixels : public SheepShearing {
 protected:
     static constexpr int kClear = 6;  // what is left of the alpha under the brush's centre
     SheepWoolPixels() { render = true; }
-    // Alpha of the body wool picture at a layer point (the picture is top row first).
-    int woolAlpha(Vec2 p) {
-        engine::Image img = view()->bodyWoolTexture()->newImage();
+    // Alpha of a wool picture at a layer point (the picture is top row first and starts at `origin`).
+    static int alphaAt(engine::RenderTexture* wool, Vec2 origin, Vec2 p) {
+        engine::Image img = wool->newImage();
         if (!img.isValid()) return -1;
-        return int(img.pixel(int(p.x), img.height() - 1 - int(p.y)) & 0xff);
+        int x = int(p.x - origin.x), y = img.height() - 1 - int(p.y - origin.y);
+        if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return 0;  // outside: nothing there
+        return int(img.pixel(x, y) & 0xff);
     }
-    int headAlpha(Vec2 p) {
-        engine::Image img = view()->headWoolTexture()->newImage();
-        if (!img.isValid()) return -1;
-        return int(img.pixel(int(p.x), img.height() - 1 - int(p.y)) & 0xff);
-    }
+    int woolAlpha(Vec2 p) { return alphaAt(view()->bodyWoolTexture(), view()->bodyWoolOrigin(), p); }
+    int headAlpha(Vec2 p) { return alphaAt(view()->headWoolTexture(), view()->headWoolOrigin(), p); }
 };
 
 TEST_F(SheepWoolPixels, TheWoolUnderTheBrushIsTransparentAfterwardsAndTheFaceMoveDrawsNothing) {
@@ -274,6 +274,74 @@ TEST_F(SheepWoolPixels, TheWoolUnderTheBrushIsTransparentAfterwardsAndTheFaceMov
     brushTo(body, 0.3);
     EXPECT_LE(woolAlpha(view()->brush()->getPosition()), kClear);
     EXPECT_GT(woolAlpha(far), 200) << "wool away from the brush stays";
+}
+
+// The wool pictures hold the wool, not the screen, and still show on screen exactly where the
+// wool is: a shorn patch shows what lies under the wool, the wool beside it stays.
+TEST_F(SheepWoolPixels, TheWoolPicturesCoverOnlyTheWoolAndAShornPatchShowsWhereItWasShorn) {
+    openSheep(1);
+    wait(1.2);
+    struct Wool {
+        engine::RenderTexture* picture;
+        Vec2 origin;
+        const char* image;
+    };
+    for (Wool w : {Wool{view()->bodyWoolTexture(), view()->bodyWoolOrigin(), "SHEEP_VIEW_body_hair.png"},
+                   Wool{view()->headWoolTexture(), view()->headWoolOrigin(), "SHEEP_VIEW_head_hair.png"}}) {
+        SCOPED_TRACE(w.image);
+        auto found = findAll([&](engine::Node* n) {
+            auto* s = dynamic_cast<engine::Sprite*>(n);
+            return s && s->getImageFile() == w.image;
+        });
+        ASSERT_EQ(found.size(), 1u);
+        const engine::Rect box = found.front()->getBoundingBox();
+        const int pw = w.picture->getPixelWidth(), ph = w.picture->getPixelHeight();
+        // The picture lies within the sprite's box (and a few clear pixels round it) and is cut
+        // to the wool it shows: much smaller than the screen, no larger than the box.
+        EXPECT_GE(w.origin.x, box.getMinX() - 3);
+        EXPECT_GE(w.origin.y, box.getMinY() - 3);
+        EXPECT_LE(w.origin.x + pw, box.getMaxX() + 3);
+        EXPECT_LE(w.origin.y + ph, box.getMaxY() + 3);
+        EXPECT_LT(pw * ph, 1024 * 768 / 2);
+        // Nothing of the wool is cut off: the picture's outermost pixels are clear, the ones
+        // within are not all clear.
+        engine::Image img = w.picture->newImage();
+        ASSERT_TRUE(img.isValid());
+        int edge = 0, inside = 0;
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x) {
+                bool border = x == 0 || y == 0 || x == pw - 1 || y == ph - 1;
+                (border ? edge : inside) += (img.pixel(x, y) & 0xff) != 0;
+            }
+        EXPECT_EQ(edge, 0);
+        EXPECT_GT(inside, pw * ph / 4);
+        // Its sprite on screen lies over the picture's place (the sway moves it by a few points).
+        const Vec2 shown = engine::worldCentre(w.picture->getSprite());
+        EXPECT_NEAR(shown.x, w.origin.x + pw / 2.0f, 12);
+        EXPECT_NEAR(shown.y, w.origin.y + ph / 2.0f, 12);
+    }
+    const Vec2 shorn = dotAt(30), kept = dotAt(13);
+    auto* wool = view()->bodyWoolTexture();
+    // What lies under the wool there, and the wool shown before shearing.
+    wool->setVisible(false);
+    engine::Image under = drawRunningScene();
+    wool->setVisible(true);
+    engine::Image before = drawRunningScene();
+    ASSERT_GT(channelDiff(pixelAt(before, shorn), pixelAt(under, shorn)), 20) << "wool covers the spot";
+    ASSERT_GT(channelDiff(pixelAt(before, kept), pixelAt(under, kept)), 20);
+
+    grabShaver();
+    settle();
+    wait(0.3);
+    brushTo(shorn, 0.3);
+    ASSERT_TRUE(view()->dotVisited(30));
+    const Vec2 brush = view()->brush()->getPosition();
+    wool->setVisible(false);
+    under = drawRunningScene();
+    wool->setVisible(true);
+    engine::Image after = drawRunningScene();
+    EXPECT_LE(channelDiff(pixelAt(after, brush), pixelAt(under, brush)), 8) << "the shorn patch shows what is under it";
+    EXPECT_GT(channelDiff(pixelAt(after, kept), pixelAt(under, kept)), 20) << "the wool away from it stays";
 }
 
 }  // namespace
