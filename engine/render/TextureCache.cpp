@@ -334,6 +334,8 @@ size_t TextureCache::restoreLostTextures() {
             std::string path = FileUtils::instance().fullPath(key);
             Image image = path.empty() ? Image() : Image::load(path);
             ok = image.isValid() && renderer_->restoreTexture(tex, image);
+            // The file may have changed since it first loaded: its cells are found again.
+            if (ok) tex.setAlphaCells(AlphaCells::of(image));
         }
         if (ok) {
             // Whatever was on its way for it is no longer needed.

@@ -115,4 +115,20 @@ TEST_F(ContextLoss, ALostContextGetsPicturesAndTextBackAndBlankDrawableTargets) 
     EXPECT_TRUE(designPixelNear(frame(), 30, 25, {255, 255, 0, 255}));
 }
 
+// The file changed on disk while the context was away: what comes back is drawn from the new pixels,
+// not skipped where the old picture was clear.
+TEST_F(ContextLoss, APictureChangedOnDiskComesBackAsItIsNow) {
+    ASSERT_TRUE(solidImage(80, 80, {0, 0, 0, 0}).savePNG(dir_ + "/glass.png", true));
+    auto* glass = Sprite::create("glass.png");
+    ASSERT_TRUE(glass);
+    glass->setPosition(50, 50);
+    Director::instance().getRunningScene()->addChild(glass, 10);
+    Director::instance().getTextureCache().finishLoading();
+    frame();
+    ASSERT_TRUE(solidImage(80, 80, {0, 200, 0, 255}).savePNG(dir_ + "/glass.png", true));
+    forgetEveryGlObject();
+    Director::instance().restoreDeviceState();
+    EXPECT_TRUE(designPixelNear(frame(), 50, 50, {0, 200, 0, 255}));
+}
+
 }  // namespace
