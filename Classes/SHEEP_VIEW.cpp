@@ -8,6 +8,7 @@
 #include "SettingPanel.h"
 #include "complated_screen_sheep.h"
 #include "engine/director/FocusManager.h"
+#include "engine/render/AlphaCells.h"
 #include "engine/action/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/TransitionRadial.h"
@@ -91,21 +92,34 @@ using screen::factorX;
 using screen::factorY;
 
 
-// The layer box of the pixels a wool picture starting at `origin` covers at all, or nothing when
-// its pixels cannot be read (no drawing backend) or it covers none.
-std::optional<engine::Rect> coveredBox(engine::RenderTexture* picture, Vec2 origin) {
-    const engine::Image img = picture->newImage();
-    if (!img.isValid()) return std::nullopt;
-    int left = img.width(), right = -1, top = img.height(), bottom = -1;  // rows from the top
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixel(x, y) & 0xff) {
-                left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
-            }
-    if (right < 0) return std::nullopt;
-    return engine::Rect(origin.x + float(left), origin.y + float(img.height() - 1 - bottom), float(right - left + 1),
-                        float(bottom - top + 1));
+// The layer box of the wool's pixels that are not clear, found from its picture's cells (squares
+// of texels known to be clear or not), or nothing when they are not known (no drawing backend).
+std::optional<engine::Rect> coveredBox(engine::Sprite* wool) {
+    const std::shared_ptr<engine::Texture>& tex = wool->getTexture();
+    if (!tex || wool->isFlippedX() || wool->isFlippedY()) return std::nullopt;
+    engine::Director::instance().getTextureCache().makeReady(tex.get());
+    const engine::Texture* page = tex->page();
+    const std::shared_ptr<const engine::AlphaCells>& cells = page->alphaCells();
+    if (!cells || cells->width != page->width() || cells->height != page->height()) return std::nullopt;
+    // The sprite's rectangle on its page, in texels from the page's top left.
+    const engine::Texture::UVMap m = tex->uvMap();
+    const engine::Rect r = wool->getTextureRect();
+    const float fx = m.u0 * float(page->width()) + r.getMinX(), fy = m.v0 * float(page->height()) + r.getMinY();
+    const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+    const int x1 = int(std::ceil(fx + r.size.width)), y1 = int(std::ceil(fy + r.size.height));
+    const int C = engine::AlphaCells::kCell;
+    int left = x1, right = x0, top = y1, bottom = y0;
+    for (int row = std::max(0, y0 / C); row < cells->rows && row * C < y1; ++row)
+        for (int col = std::max(0, x0 / C); col < cells->cols && col * C < x1; ++col) {
+            if (cells->at(col, row) == engine::AlphaCells::Clear) continue;
+            left = std::min(left, std::max(x0, col * C)), right = std::max(right, std::min(x1, (col + 1) * C));
+            top = std::min(top, std::max(y0, row * C)), bottom = std::max(bottom, std::min(y1, (row + 1) * C));
+        }
+    if (right <= left || bottom <= top) return std::nullopt;
+    // Back into the sprite's points (y up), then onto the layer.
+    const float h = r.size.height;
+    const engine::Rect local(float(left) - fx, h - (float(bottom) - fy), float(right - left), float(bottom - top));
+    return wool->nodeToParentTransform().applyRect(local);
 }
 
 engine::Action* forever(engine::FiniteTimeAction* a, engine::FiniteTimeAction* b) {
@@ -274,10 +288,10 @@ void SHEEP_VIEW::buildWool() {
         return rt;
     };
     auto makeWool = [&](int z, engine::Sprite* wool, Vec2& origin) {
-        // Drawn first into a picture of the sprite's box; the picture kept is cut to the pixels the
-        // wool covers there (its pictures have clear borders), when they can be read back.
-        engine::RenderTexture* rt = woolPicture(wool->getBoundingBox(), wool, origin);
-        if (const std::optional<engine::Rect> covered = coveredBox(rt, origin)) rt = woolPicture(*covered, wool, origin);
+        // The picture is cut to what the wool's own picture covers (it has clear borders), as its
+        // cells tell: nothing is read back from the drawing.
+        const std::optional<engine::Rect> covered = coveredBox(wool);
+        engine::RenderTexture* rt = woolPicture(covered ? *covered : wool->getBoundingBox(), wool, origin);
         addChild(rt, z);
         wool->setVisible(false);
         return rt;
