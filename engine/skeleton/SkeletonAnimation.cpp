@@ -363,8 +363,7 @@ void SkeletonAnimation::draw(Renderer& renderer, const Affine& world) {
     if (!data_ || slots_.empty()) return;
     if (!page_) return;  // the cache has logged the missing page
     const Texture* page = page_.get();
-    vertices_.clear();
-    indices_.clear();
+    quads_.clear();
     float nodeAlpha = getDisplayedOpacity() / 255.0f;
     const Color3B& nc = getDisplayedColor();
     for (size_t i = 0; i < slots_.size(); ++i) {
@@ -374,30 +373,29 @@ void SkeletonAnimation::draw(Renderer& renderer, const Affine& world) {
         const RegionAttachment& att = sd.attachments[size_t(slot.attachment)];
         float alpha = slot.color.a * nodeAlpha;
         if (alpha <= 0) continue;
-        if (vertices_.size() + 4 > 65535) break;
         Affine m = world * bones_[size_t(sd.bone)].world;
         Vertex v;
         v.r = toByte(slot.color.r * nc.r / 255.0f * alpha);
         v.g = toByte(slot.color.g * nc.g / 255.0f * alpha);
         v.b = toByte(slot.color.b * nc.b / 255.0f * alpha);
         v.a = toByte(alpha);
+        // Each region is a quad of its own: the renderer can then leave out what is clear in it,
+        // draw what another part hides no more, and redraw only the parts that moved.
         const float us[4] = {att.u0, att.u1, att.u0, att.u1};
         const float vs[4] = {att.v1, att.v1, att.v0, att.v0};
-        auto base = uint16_t(vertices_.size());
+        Quad q;
+        Vertex* corners[4] = {&q.bl, &q.br, &q.tl, &q.tr};
         for (int c = 0; c < 4; ++c) {
             Vec2 p = m.apply(att.corners[c]);
             v.x = p.x;
             v.y = p.y;
             v.u = us[c];
             v.v = vs[c];
-            vertices_.push_back(v);
+            *corners[c] = v;
         }
-        const uint16_t idx[6] = {0, 1, 2, 1, 3, 2};
-        for (uint16_t k : idx) indices_.push_back(uint16_t(base + k));
+        quads_.push_back(q);
     }
-    if (!indices_.empty())
-        renderer.drawTriangles(page, vertices_.data(), vertices_.size(), indices_.data(), indices_.size(),
-                               BlendFunc::premultiplied());
+    if (!quads_.empty()) renderer.drawQuads(page, quads_.data(), quads_.size(), BlendFunc::premultiplied());
 }
 
 }  // namespace engine

@@ -164,8 +164,7 @@ private:
     std::vector<Event> events_;
     std::function<void(int, TrackEntry&)> completeListener_;
     float timeScale_ = 1;
-    std::vector<Vertex> vertices_;
-    std::vector<uint16_t> indices_;
+    std::vector<Quad> quads_;  // one a region, drawn in slot order
     bool advancing_ = false;
 };
 
