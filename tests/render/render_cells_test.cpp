@@ -1,6 +1,5 @@
 // Large pictures are drawn by cells: what is clear is left out, what is solid goes without blending
-// and hides what lies under it, and a quad partly hidden by later solid ones is cut to what shows.
-// The picture stays what drawing every quad whole and blended gives.
+// and hides what lies under it. The picture stays what drawing every quad whole and blended gives.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -122,12 +121,7 @@ TEST_P(Cells, DrawWhatTheWholeQuadWouldWithFewerPixels) {
     EXPECT_LT(byCells, whole);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Cells, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, Cells, ::testing::ValuesIn(kCases), CaseName());
 
 TEST(Cells, CellsOfAnotherSizeAreNotTrusted) {
     PF_REQUIRE_GL(r);
@@ -142,62 +136,5 @@ TEST(Cells, CellsOfAnotherSizeAreNotTrusted) {
     ASSERT_TRUE(r->readPixels(img));
     EXPECT_TRUE(designPixelNear(img, 64, 64, kBlue, 2));
 }
-
-// Solid rectangles over a background picture: it is cut to what they leave, or left out when
-// together they hide all of it.
-struct CoverCase {
-    const char* name;
-    std::vector<Rect> covers;
-    uint32_t hidden;
-    double screens;
-    Color4B left, right;  // at (32, 64) and (96, 64)
-};
-
-const CoverCase kCovers[] = {
-    {"one over the left half cuts it", {{0, 0, 64, 128}}, 0, 1.0, kBlue, kRed},
-    {"two side by side hide it", {{0, 0, 64, 128}, {64, 0, 64, 128}}, 1, 1.0, kBlue, kBlue},
-    {"a small one is not worth a cut", {{40, 40, 20, 20}}, 0, 1.0 + 400.0 / 16384, kRed, kRed},
-};
-
-void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
-
-class Covers : public ::testing::TestWithParam<CoverCase> {};
-
-TEST_P(Covers, CutOrHideWhatIsUnder) {
-    PF_REQUIRE_GL(r);
-    const CoverCase& c = GetParam();
-    auto red = r->createTexture(solidImage(8, 8, kRed), "red");
-    auto blue = r->createTexture(solidImage(8, 8, kBlue), "blue");
-    red->setOpaque(true);
-    blue->setOpaque(true);
-    r->beginFrame(128, 128, {128, 128}, {0, 0, 0, 1});
-    Quad b = rectQuad({0, 0, 128, 128});
-    r->drawQuads(red.get(), &b, 1, BlendFunc::premultiplied());
-    for (const Rect& rc : c.covers) {
-        Quad q = rectQuad(rc);
-        r->drawQuads(blue.get(), &q, 1, BlendFunc::premultiplied());
-    }
-    r->endFrame();
-    Image img;
-    ASSERT_TRUE(r->readPixels(img));
-    RenderStats s = r->stats();
-    EXPECT_EQ(s.hidden, c.hidden);
-    EXPECT_NEAR(s.drawnPixels / s.framePixels, c.screens, 0.02);
-    EXPECT_TRUE(designPixelNear(img, 32, 64, c.left, 2));
-    EXPECT_TRUE(designPixelNear(img, 96, 64, c.right, 2));
-    // The cut keeps its edge: every pixel is red or blue, none left black between the pieces.
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x) {
-            Color4B p = px(img, x, y);
-            ASSERT_TRUE((p.r == 255 && p.b == 0) || (p.r == 0 && p.b == 255)) << x << "," << y;
-        }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Covers, ::testing::ValuesIn(kCovers), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
 
 }  // namespace

@@ -32,7 +32,8 @@ struct Case {
     std::vector<Draw> draws;
     uint32_t hidden;
     double screens;  // pixels drawn, in screens
-    Color4B left, right;  // the picture at (16, 32) and (48, 32)
+    Color4B left, right;  // the picture at (side/4, side/2) and (3·side/4, side/2)
+    int side = kSide;     // of the frame
 };
 
 const Rect kLeft{0, 0, 32, kSide};
@@ -47,6 +48,11 @@ const Case kCases[] = {
     {"blending disabled replaces, even with alpha zero",
      {{0}, {-1, {0, 0, kSide, kSide}, 0, BlendFunc::disabled()}}, 1, 1.0, kClear, kClear},
     {"what lies outside the surface counts nothing", {{0, {-100, -100, 50, 50}}, {0, kLeft}}, 0, 0.5, kRed, kBlack},
+    // On a frame twice as large, so that half of it is worth a cut.
+    {"a cover over half of a picture cuts it to the other half",
+     {{0, {0, 0, 128, 128}}, {1, {0, 0, 64, 128}}}, 0, 1.0, kBlue, kRed, 128},
+    {"two covers side by side hide what neither hides alone",
+     {{0, {0, 0, 128, 128}}, {1, {0, 0, 64, 128}}, {1, {64, 0, 64, 128}}}, 1, 1.0, kBlue, kBlue, 128},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -74,7 +80,8 @@ TEST_P(Cover, DrawsWhatBlendingEverythingWouldAndCountsThePixels) {
                                                       r->createTexture(solidImage(4, 4, kBlue), "blue, unknown")};
     textures[0]->setOpaque(true);
     textures[1]->setOpaque(true);
-    r->beginFrame(kSide, kSide, {kSide, kSide}, {0, 0, 0, 1});
+    const float side = float(c.side);
+    r->beginFrame(c.side, c.side, {side, side}, {0, 0, 0, 1});
     for (const Draw& d : c.draws) {
         if (d.clipRight) r->pushClip({32, 0, 32, kSide});
         Quad q = quadOf(d);
@@ -87,16 +94,18 @@ TEST_P(Cover, DrawsWhatBlendingEverythingWouldAndCountsThePixels) {
     RenderStats s = r->stats();
     EXPECT_EQ(s.hidden, c.hidden);
     EXPECT_NEAR(s.drawnPixels / s.framePixels, c.screens, 0.02);
-    EXPECT_TRUE(designPixelNear(img, 16, 32, c.left, 2));
-    EXPECT_TRUE(designPixelNear(img, 48, 32, c.right, 2));
+    EXPECT_TRUE(designPixelNear(img, c.side / 4, c.side / 2, c.left, 2));
+    EXPECT_TRUE(designPixelNear(img, 3 * c.side / 4, c.side / 2, c.right, 2));
+    // Where a picture was cut, no pixel is left out between its piece and the cover.
+    if (c.side != kSide)
+        for (int y = 0; y < c.side; ++y)
+            for (int x = 0; x < c.side; ++x) {
+                Color4B p = px(img, x, y);
+                ASSERT_TRUE((p.r == 255 && p.b == 0) || (p.r == 0 && p.b == 255)) << x << "," << y;
+            }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Cover, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, Cover, ::testing::ValuesIn(kCases), CaseName());
 
 // Cover and no cover give the same bytes: a scene of pictures, half of them large and opaque,
 // drawn once with their opacity known and once without.

@@ -55,11 +55,6 @@ TEST_P(Sampling, NearestOnlyWhereItGivesWhatFilteringWould) {
     EXPECT_TRUE(pixelNear(img, c.pixel, 3, {uint8_t(c.red), 0, 0, 255}, 2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Sampling, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, Sampling, ::testing::ValuesIn(kCases), CaseName());
 
 }  // namespace

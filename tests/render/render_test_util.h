@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -116,6 +117,17 @@ inline ::testing::AssertionResult designPixelNear(const Image& img, int x, int y
 
 // A scratch file path under the build tree.
 inline std::string scratchPath(const std::string& name) { return std::string(PF_BINARY_DIR) + "/render_test_" + name; }
+
+// Names parameterised tests after their cases' own `name` (letters and digits kept, the rest '_').
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    }
+};
 
 constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
     kBlack{0, 0, 0, 255}, kClear{0, 0, 0, 0};
