@@ -473,23 +473,32 @@ void BatchRenderer::drawRun(const Run& run, const std::vector<PixelSpan>* spans)
         drawBatches(run.vertices, run.indices, run.batches);
         return;
     }
-    // Only the dirty spans: each batch that reaches one, clipped to it.
+    // Only the dirty spans: each batch once for every span one of its items reaches, clipped to it.
+    // The spans never overlap, so the order among them does not matter; batch by batch keeps the
+    // texture and blending of consecutive draws.
     std::vector<Batch>& out = spanBatches_;
     out.clear();
-    for (const PixelSpan& sp : *spans) {
-        for (size_t bi = 0; bi < run.batches.size(); ++bi) {
+    for (size_t bi = 0, k = 0; bi < run.batches.size(); ++bi) {
+        const size_t first = k;
+        while (k < run.kept.size() && run.kept[k].batch == bi) ++k;
+        const Batch& batch = run.batches[bi];
+        for (const PixelSpan& sp : *spans) {
             if (run.boxes[bi].intersect(sp).empty()) continue;
-            Batch b = run.batches[bi];
-            PixelSpan clip = b.scissor ? spanOf(*b.scissor).intersect(sp) : sp;
+            PixelSpan clip = batch.scissor ? spanOf(*batch.scissor).intersect(sp) : sp;
             if (clip.empty()) continue;
+            bool reached = false;
+            for (size_t i = first; i < k && !reached; ++i) reached = !run.kept[i].span.intersect(clip).empty();
+            if (!reached) continue;
+            Batch b = batch;
             b.scissor = rectOf(clip);
             out.push_back(b);
         }
-    }
-    for (const Kept& k : run.kept) {
-        long long in = 0, all = k.span.area();
-        for (const PixelSpan& sp : *spans) in += k.span.intersect(sp).area();
-        drawnPixels_ += in >= all ? k.pixels : std::min(k.pixels, double(in));
+        for (size_t i = first; i < k; ++i) {
+            const Kept& kp = run.kept[i];
+            long long in = 0, all = kp.span.area();
+            for (const PixelSpan& sp : *spans) in += kp.span.intersect(sp).area();
+            drawnPixels_ += in >= all ? kp.pixels : std::min(kp.pixels, double(in));
+        }
     }
     drawCalls_ += uint32_t(out.size());
     if (!out.empty()) drawBatches(run.vertices, run.indices, out);

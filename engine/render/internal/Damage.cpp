@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <queue>
 #include <unordered_map>
 
 namespace engine::render_internal {
@@ -21,6 +22,7 @@ void DamageTracker::endFrame(std::vector<FrameItem>& items, int width, int heigh
         history_.push_front(std::vector<bool>(size_t(cols_) * size_t(rows_), true));
         last_.swap(items);
         haveLast_ = true;
+        weigh();
         return;
     }
     std::vector<bool> tiles(size_t(cols_) * size_t(rows_), false);
@@ -55,81 +57,251 @@ void DamageTracker::endFrame(std::vector<FrameItem>& items, int width, int heigh
     history_.push_front(std::move(tiles));
     if (history_.size() > size_t(kHistory)) history_.pop_back();
     last_.swap(items);
+    weigh();
+}
+
+void DamageTracker::weigh() {
+    // Each tile costs its clear and the part of every draw's box inside it.
+    weight_.assign(size_t(cols_) * size_t(rows_), 0);
+    const PixelSpan surface{0, 0, width_ - 1, height_ - 1};
+    for (int ty = 0; ty < rows_; ++ty)
+        for (int tx = 0; tx < cols_; ++tx)
+            weight_[size_t(ty) * size_t(cols_) + size_t(tx)] =
+                PixelSpan{tx * kTile, ty * kTile, (tx + 1) * kTile - 1, (ty + 1) * kTile - 1}.intersect(surface).area();
+    for (const FrameItem& it : last_) {
+        PixelSpan c = it.span.intersect(surface);
+        if (c.empty()) continue;
+        for (int ty = c.y0 / kTile; ty <= c.y1 / kTile; ++ty)
+            for (int tx = c.x0 / kTile; tx <= c.x1 / kTile; ++tx)
+                weight_[size_t(ty) * size_t(cols_) + size_t(tx)] +=
+                    c.intersect({tx * kTile, ty * kTile, (tx + 1) * kTile - 1, (ty + 1) * kTile - 1}).area();
+    }
+}
+
+namespace {
+
+// A rectangle of grid cells, inclusive.
+struct CellRect {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    bool holds(const CellRect& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
+    CellRect join(const CellRect& o) const {
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+};
+
+// The spans over one grid whose cells are `cell` tiles wide and high: first the exact cover of the
+// dirty cells by rectangles (runs along each row, joined with the same run of the row below), then
+// joins of neighbours whose box draws fewer clean pixels than the spans it saves cost, those drawing
+// the fewest for each span saved first. A join's box takes in every rectangle it reaches, so the
+// rectangles never overlap.
+class GridPlan {
+public:
+    GridPlan(const std::vector<bool>& dirty, const std::vector<long long>& sums, int cols, int rows, int cell)
+        : sums_(sums), tileCols_(cols), tileRows_(rows), cell_(cell), cols_((cols + cell - 1) / cell),
+          rows_((rows + cell - 1) / cell), owner_(size_t(cols_) * size_t(rows_), -1) {
+        std::vector<bool> on(owner_.size(), false);
+        for (int ty = 0; ty < rows; ++ty)
+            for (int tx = 0; tx < cols; ++tx)
+                if (dirty[size_t(ty) * size_t(cols) + size_t(tx)]) on[at(tx / cell, ty / cell)] = true;
+        // The rectangle each cell of the row below started, so a run equal to it goes on growing.
+        std::vector<int> below(size_t(cols_), -1), here(size_t(cols_), -1);
+        for (int y = 0; y < rows_; ++y) {
+            std::fill(here.begin(), here.end(), -1);
+            for (int x = 0; x < cols_;) {
+                if (!on[at(x, y)]) {
+                    ++x;
+                    continue;
+                }
+                int start = x;
+                while (x < cols_ && on[at(x, y)]) ++x;
+                int id = below[size_t(start)];
+                if (id >= 0 && rects_[size_t(id)].box.x1 == x - 1) {
+                    rects_[size_t(id)].box.y1 = y;
+                } else {
+                    id = int(rects_.size());
+                    rects_.push_back({{start, y, x - 1, y}});
+                }
+                here[size_t(start)] = id;
+                for (int k = start; k < x; ++k) owner_[at(k, y)] = id;
+            }
+            below.swap(here);
+        }
+        for (Rect& r : rects_) r.weight = weight(r.box);
+        alive_ = rects_.size();
+        stamp_.assign(rects_.size(), 0);
+        // Joins past this many clean cells cost more than a span even where nothing else is drawn.
+        const long long cellPixels = (long long)cell * cell * DamageTracker::kTile * DamageTracker::kTile;
+        reach_ = int(std::clamp<long long>((DamageTracker::kSpanCost + cellPixels - 1) / cellPixels, 1, 8));
+    }
+
+    void join() {
+        for (size_t i = 0; i < rects_.size(); ++i) offer(int(i));
+        std::vector<int> parts;
+        while (!queue_.empty()) {
+            Offer o = queue_.top();
+            queue_.pop();
+            const Rect &a = rects_[size_t(o.a)], &b = rects_[size_t(o.b)];
+            if (!a.alive || !b.alive || a.version != o.va || b.version != o.vb) continue;
+            CellRect box;
+            double extra = evaluate(o.a, o.b, box, parts);
+            if (extra >= double(DamageTracker::kSpanCost)) continue;
+            // Other joins since it was offered may have changed what it takes in: weighed again.
+            if (extra > o.extra && !queue_.empty() && extra > queue_.top().extra) {
+                queue_.push({extra, o.a, o.b, o.va, o.vb});
+                continue;
+            }
+            for (int p : parts)
+                if (p != o.a) rects_[size_t(p)].alive = false;
+            alive_ -= parts.size() - 1;
+            Rect& r = rects_[size_t(o.a)];
+            r.box = box;
+            r.weight = weight(box);
+            ++r.version;
+            for (int y = box.y0; y <= box.y1; ++y)
+                for (int x = box.x0; x <= box.x1; ++x) owner_[at(x, y)] = o.a;
+            offer(o.a);
+        }
+    }
+
+    size_t count() const { return alive_; }
+
+    // The rectangles in tiles.
+    std::vector<CellRect> tiles() const {
+        std::vector<CellRect> out;
+        for (const Rect& r : rects_)
+            if (r.alive) out.push_back(toTiles(r.box));
+        return out;
+    }
+
+private:
+    struct Rect {
+        CellRect box;
+        long long weight = 0;
+        bool alive = true;
+        unsigned version = 0;
+    };
+    struct Offer {
+        double extra;  // the clean pixels drawn for each span saved: the least comes first
+        int a, b;
+        unsigned va, vb;
+        bool operator<(const Offer& o) const { return extra > o.extra; }
+    };
+
+    size_t at(int x, int y) const { return size_t(y) * size_t(cols_) + size_t(x); }
+    CellRect toTiles(const CellRect& c) const {
+        return {c.x0 * cell_, c.y0 * cell_, std::min(tileCols_, (c.x1 + 1) * cell_) - 1,
+                std::min(tileRows_, (c.y1 + 1) * cell_) - 1};
+    }
+    long long weight(const CellRect& c) const {
+        CellRect t = toTiles(c);
+        const size_t w = size_t(tileCols_) + 1;
+        auto s = [&](int x, int y) { return sums_[size_t(y) * w + size_t(x)]; };
+        return s(t.x1 + 1, t.y1 + 1) - s(t.x0, t.y1 + 1) - s(t.x1 + 1, t.y0) + s(t.x0, t.y0);
+    }
+    // What joining `a` and `b` draws that is clean (weighed), for each span it saves, with the box
+    // and the rectangles it takes in.
+    double evaluate(int a, int b, CellRect& box, std::vector<int>& parts) {
+        box = rects_[size_t(a)].box.join(rects_[size_t(b)].box);
+        for (bool grown = true; grown;) {
+            grown = false;
+            parts.clear();
+            ++stampNow_;
+            for (int y = box.y0; y <= box.y1; ++y)
+                for (int x = box.x0; x <= box.x1; ++x) {
+                    int id = owner_[at(x, y)];
+                    if (id < 0 || stamp_[size_t(id)] == stampNow_) continue;
+                    stamp_[size_t(id)] = stampNow_;
+                    parts.push_back(id);
+                    if (!box.holds(rects_[size_t(id)].box)) box = box.join(rects_[size_t(id)].box), grown = true;
+                }
+        }
+        long long held = 0;
+        for (int p : parts) held += rects_[size_t(p)].weight;
+        return double(weight(box) - held) / double(parts.size() - 1);
+    }
+    // Offers every join of `a` with a rectangle near it that saves something.
+    void offer(int a) {
+        const CellRect& r = rects_[size_t(a)].box;
+        ++stampNow_;
+        stamp_[size_t(a)] = stampNow_;
+        std::vector<int> parts;
+        for (int y = std::max(0, r.y0 - reach_); y <= std::min(rows_ - 1, r.y1 + reach_); ++y)
+            for (int x = std::max(0, r.x0 - reach_); x <= std::min(cols_ - 1, r.x1 + reach_); ++x) {
+                int id = owner_[at(x, y)];
+                if (id < 0 || stamp_[size_t(id)] == stampNow_) continue;
+                stamp_[size_t(id)] = stampNow_;
+                near_.push_back(id);
+            }
+        for (int b : near_) {
+            CellRect box;
+            double extra = evaluate(a, b, box, parts);
+            if (extra < double(DamageTracker::kSpanCost))
+                queue_.push({extra, a, b, rects_[size_t(a)].version, rects_[size_t(b)].version});
+        }
+        near_.clear();
+    }
+
+    const std::vector<long long>& sums_;
+    int tileCols_, tileRows_, cell_, cols_, rows_, reach_ = 1;
+    std::vector<int> owner_;  // per cell: the rectangle holding it, or -1
+    std::vector<Rect> rects_;
+    size_t alive_ = 0;
+    std::vector<unsigned> stamp_;
+    unsigned stampNow_ = 0;
+    std::vector<int> near_;
+    std::priority_queue<Offer> queue_;
+};
+
+}  // namespace
+
+SpanPlan planSpans(const std::vector<bool>& dirty, const std::vector<long long>& weight, int width, int height) {
+    SpanPlan plan;
+    constexpr int T = DamageTracker::kTile;
+    const int cols = (std::max(0, width) + T - 1) / T, rows = (std::max(0, height) + T - 1) / T;
+    const size_t n = size_t(cols) * size_t(rows);
+    if (n == 0 || dirty.size() != n || weight.size() != n) return plan;
+    // Sums of the weights over every rectangle of tiles from the bottom left corner.
+    std::vector<long long> sums((size_t(cols) + 1) * (size_t(rows) + 1), 0);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x)
+            sums[size_t(y + 1) * size_t(cols + 1) + size_t(x + 1)] = weight[size_t(y) * size_t(cols) + size_t(x)] +
+                sums[size_t(y) * size_t(cols + 1) + size_t(x + 1)] + sums[size_t(y + 1) * size_t(cols + 1) + size_t(x)] -
+                sums[size_t(y) * size_t(cols + 1) + size_t(x)];
+    // Too many spans even after joining: the tiles are taken in blocks twice as large.
+    for (int cell = 1;; cell *= 2) {
+        GridPlan grid(dirty, sums, cols, rows, cell);
+        grid.join();
+        if (grid.count() > size_t(DamageTracker::kMaxSpans) && (cell < cols || cell < rows)) continue;
+        for (const CellRect& t : grid.tiles()) {
+            plan.spans.push_back({t.x0 * T, t.y0 * T, std::min(width, (t.x1 + 1) * T) - 1, std::min(height, (t.y1 + 1) * T) - 1});
+            const size_t w = size_t(cols) + 1;
+            plan.cost += DamageTracker::kSpanCost + sums[size_t(t.y1 + 1) * w + size_t(t.x1 + 1)] -
+                         sums[size_t(t.y0) * w + size_t(t.x1 + 1)] - sums[size_t(t.y1 + 1) * w + size_t(t.x0)] +
+                         sums[size_t(t.y0) * w + size_t(t.x0)];
+        }
+        return plan;
+    }
 }
 
 std::vector<PixelSpan> DamageTracker::dirty(int age, bool& whole) const {
-    std::vector<PixelSpan> out;
     whole = age <= 0 || size_t(age) > history_.size() || !haveLast_;
-    if (whole) return out;
+    if (whole) return {};
     std::vector<bool> tiles(size_t(cols_) * size_t(rows_), false);
-    size_t count = 0;
     for (int a = 0; a < age; ++a)
         for (size_t i = 0; i < tiles.size(); ++i) tiles[i] = tiles[i] || history_[size_t(a)][i];
-    for (bool t : tiles) count += t;
-    if (double(count) > kWholeShare * double(tiles.size())) {
+    if (std::find(tiles.begin(), tiles.end(), false) == tiles.end()) {
         whole = true;
-        return out;
+        return {};
     }
-    // Runs of dirty tiles along each row (a gap of two clean tiles or less is drawn with them),
-    // joined with the same run of the row below.
-    std::vector<PixelSpan> open;
-    for (int ty = 0; ty < rows_; ++ty) {
-        std::vector<PixelSpan> row;
-        const auto dirtyAt = [&](int tx) { return tiles[size_t(ty) * size_t(cols_) + size_t(tx)]; };
-        for (int tx = 0; tx < cols_;) {
-            if (!dirtyAt(tx)) {
-                ++tx;
-                continue;
-            }
-            int start = tx, end = tx;
-            while (tx < cols_) {
-                if (dirtyAt(tx)) end = ++tx;
-                else if (tx + 2 < cols_ && (dirtyAt(tx + 1) || dirtyAt(tx + 2))) ++tx;
-                else break;
-            }
-            tx = end;
-            PixelSpan sp{start * kTile, ty * kTile, std::min(width_, end * kTile) - 1, std::min(height_, (ty + 1) * kTile) - 1};
-            auto same = std::find_if(open.begin(), open.end(), [&](const PixelSpan& o) {
-                return o.x0 == sp.x0 && o.x1 == sp.x1 && o.y1 + 1 == sp.y0;
-            });
-            if (same != open.end()) {
-                sp.y0 = same->y0;
-                open.erase(same);
-            }
-            row.push_back(sp);
-        }
-        for (auto& o : open) out.push_back(o);
-        open = std::move(row);
+    SpanPlan plan = planSpans(tiles, weight_, width_, height_);
+    // Drawn whole, the frame costs every tile's weight and one pass.
+    long long all = kSpanCost;
+    for (long long w : weight_) all += w;
+    if (double(plan.cost) > kWholeShare * double(all)) {
+        whole = true;
+        return {};
     }
-    for (auto& o : open) out.push_back(o);
-    // Every span costs a pass over the frame's draws: the two whose box adds least are joined
-    // until few are left.
-    auto joined = [](const PixelSpan& a, const PixelSpan& b) {
-        return PixelSpan{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-    };
-    while (out.size() > size_t(kMaxSpans)) {
-        size_t bi = 0, bj = 1;
-        long long best = LLONG_MAX;
-        for (size_t i = 0; i < out.size(); ++i)
-            for (size_t j = i + 1; j < out.size(); ++j) {
-                long long extra = joined(out[i], out[j]).area() - out[i].area() - out[j].area();
-                if (extra < best) best = extra, bi = i, bj = j;
-            }
-        out[bi] = joined(out[bi], out[bj]);
-        out.erase(out.begin() + std::ptrdiff_t(bj));
-        // A joined box may now overlap others: they go into it, so no pixel is drawn twice.
-        for (size_t k = 0; k < out.size();) {
-            if (k != bi && !out[k].intersect(out[bi]).empty()) {
-                out[bi] = joined(out[bi], out[k]);
-                out.erase(out.begin() + std::ptrdiff_t(k));
-                if (k < bi) --bi;
-                k = 0;
-            } else {
-                ++k;
-            }
-        }
-    }
-    return out;
+    return std::move(plan.spans);
 }
 
 }  // namespace engine::render_internal

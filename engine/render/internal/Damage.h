@@ -27,15 +27,28 @@ struct FrameItem {
     PixelSpan span;  // the pixels it may touch, clipped
 };
 
+// Which spans redraw a grid of dirty tiles, and what drawing them costs. `dirty` and `weight` hold
+// one entry per tile, row by row from the bottom; `weight` is what redrawing the tile costs in
+// pixels (its clear and every draw that reaches it). The spans hold every dirty tile, never overlap,
+// and join tiles only where drawing the clean ones between them costs less than another span.
+struct SpanPlan {
+    std::vector<PixelSpan> spans;
+    long long cost = 0;  // the spans' weight, with kSpanCost for each
+};
+SpanPlan planSpans(const std::vector<bool>& dirty, const std::vector<long long>& weight, int width, int height);
+
 class DamageTracker {
 public:
     static constexpr int kTile = 32;
     // Frames of changes kept: a window's buffer older than this is drawn whole.
     static constexpr int kHistory = 4;
-    // Above this share of dirty tiles the frame is drawn whole.
-    static constexpr double kWholeShare = 0.7;
-    // At most this many spans are drawn (more are joined).
-    static constexpr int kMaxSpans = 8;
+    // What one more span costs, in pixels drawn: its clear, a pass over the frame's batches and a
+    // draw call for each batch that reaches it.
+    static constexpr long long kSpanCost = 8192;
+    // At most this many spans are drawn (past it, the tiles are taken in larger blocks).
+    static constexpr int kMaxSpans = 64;
+    // The frame is drawn whole when its spans would cost more than this share of drawing it whole.
+    static constexpr double kWholeShare = 0.9;
 
     // The frame just drawn: compares it with the last one and keeps its changes. `paramsKey` stands
     // for everything else that shapes the picture (size, clear colour, place): a change forgets all.
@@ -47,11 +60,14 @@ public:
     void forget();
 
 private:
+    void weigh();
+
     std::vector<FrameItem> last_;
     bool haveLast_ = false;
     int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0;
     uint64_t paramsKey_ = 0;
     std::deque<std::vector<bool>> history_;  // newest first: each frame's dirty tiles
+    std::vector<long long> weight_;          // per tile of the frame just compared: its pixels drawn
 };
 
 }  // namespace engine::render_internal
