@@ -209,7 +209,7 @@ TEST(Damage, SpansHoldEveryDirtyTileOnceAndLittleElse) {
                 weight[i] = 3 * tileArea(x, y, p.width, p.height);
                 if (dirty[i]) dirtyArea += tileArea(x, y, p.width, p.height);
             }
-        SpanPlan plan = planSpans(dirty, weight, p.width, p.height);
+        SpanPlan plan = planSpans(dirty, weight, std::vector<int>(dirty.size(), 2), p.width, p.height);
         const std::vector<PixelSpan>& spans = plan.spans;
         EXPECT_GE(spans.size(), p.minSpans) << p.name;
         EXPECT_LE(spans.size(), p.maxSpans) << p.name;
@@ -219,7 +219,7 @@ TEST(Damage, SpansHoldEveryDirtyTileOnceAndLittleElse) {
             EXPECT_TRUE(!s.empty() && s.x0 >= 0 && s.y0 >= 0 && s.x1 < p.width && s.y1 < p.height) << p.name;
             for (size_t j = i + 1; j < spans.size(); ++j) EXPECT_TRUE(s.intersect(spans[j]).empty()) << p.name;
             area += s.area();
-            cost += 3 * s.area() + DamageTracker::kSpanCost;
+            cost += 3 * s.area() + DamageTracker::spanCost(2);
         }
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < cols; ++x) {

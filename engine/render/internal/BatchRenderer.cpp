@@ -109,8 +109,27 @@ void BatchRenderer::endFrame() {
     damage_.endFrame(frameItems_, f.pixelWidth, f.pixelHeight, params);
     frameItems_.clear();
     if (!recording_) return;
+    // The draw calls the frame makes again: per tile, the batches whose items reach it.
+    FrameCalls calls;
+    const int tile = DamageTracker::kTile, cols = (f.pixelWidth + tile - 1) / tile;
+    calls.perTile.assign(size_t(cols) * size_t((f.pixelHeight + tile - 1) / tile), 0);
+    std::vector<int> seen(calls.perTile.size(), -1);
+    const PixelSpan surface{0, 0, f.pixelWidth - 1, f.pixelHeight - 1};
+    for (const Run& r : runs_) {
+        size_t last = SIZE_MAX;
+        for (const Kept& k : r.kept) {
+            if (k.batch != last) last = k.batch, ++calls.total;
+            const PixelSpan c = k.span.intersect(surface);
+            if (c.empty()) continue;
+            for (int ty = c.y0 / tile; ty <= c.y1 / tile; ++ty)
+                for (int tx = c.x0 / tile; tx <= c.x1 / tile; ++tx) {
+                    const size_t t = size_t(ty) * size_t(cols) + size_t(tx);
+                    if (seen[t] != calls.total) seen[t] = calls.total, ++calls.perTile[t];
+                }
+        }
+    }
     bool whole = false;
-    std::vector<PixelSpan> dirty = damage_.dirty(bufferAge_, whole);
+    std::vector<PixelSpan> dirty = damage_.dirty(bufferAge_, whole, &calls);
     if (whole) {
         drawRecorded();
         return;

@@ -91,14 +91,15 @@ struct CellRect {
 
 // The spans over one grid whose cells are `cell` tiles wide and high: first the exact cover of the
 // dirty cells by rectangles (runs along each row, joined with the same run of the row below), then
-// joins of neighbours whose box draws fewer clean pixels than the spans it saves cost, those drawing
-// the fewest for each span saved first. A join's box takes in every rectangle it reaches, so the
-// rectangles never overlap.
+// joins of two neighbours whose box meets no other rectangle (so they never overlap) and draws fewer
+// clean pixels than the span it saves costs, those drawing the fewest first.
 class GridPlan {
 public:
-    GridPlan(const std::vector<bool>& dirty, const std::vector<long long>& sums, int cols, int rows, int cell)
-        : sums_(sums), tileCols_(cols), tileRows_(rows), cell_(cell), cols_((cols + cell - 1) / cell),
-          rows_((rows + cell - 1) / cell), owner_(size_t(cols_) * size_t(rows_), -1) {
+    GridPlan(const std::vector<bool>& dirty, const std::vector<long long>& sums, const std::vector<int>& calls,
+             int cols, int rows, int cell)
+        : sums_(sums), calls_(calls), tileCols_(cols), tileRows_(rows), cell_(cell), cols_((cols + cell - 1) / cell),
+          rows_((rows + cell - 1) / cell), owner_(size_t(cols_) * size_t(rows_), -1),
+          owned_((size_t(cols_) + 1) * (size_t(rows_) + 1), 0) {
         std::vector<bool> on(owner_.size(), false);
         for (int ty = 0; ty < rows; ++ty)
             for (int tx = 0; tx < cols; ++tx)
@@ -122,54 +123,51 @@ public:
                     rects_.push_back({{start, y, x - 1, y}});
                 }
                 here[size_t(start)] = id;
-                for (int k = start; k < x; ++k) owner_[at(k, y)] = id;
+                for (int k = start; k < x; ++k) own(k, y, id);
             }
             below.swap(here);
         }
-        for (Rect& r : rects_) r.weight = weight(r.box);
+        for (Rect& r : rects_) r.weight = weight(r.box), r.calls = callsIn(r.box);
         alive_ = rects_.size();
         stamp_.assign(rects_.size(), 0);
-        // Joins past this many clean cells cost more than a span even where nothing else is drawn.
-        const long long cellPixels = (long long)cell * cell * DamageTracker::kTile * DamageTracker::kTile;
-        reach_ = int(std::clamp<long long>((DamageTracker::kSpanCost + cellPixels - 1) / cellPixels, 1, 8));
+        // Two rectangles further apart than this have more clean cells between them than a span costs.
+        long long lightest = LLONG_MAX;
+        int most = 0;
+        for (int y = 0; y < rows_; ++y)
+            for (int x = 0; x < cols_; ++x) lightest = std::min(lightest, weight({x, y, x, y}));
+        for (int c : calls_) most = std::max(most, c);
+        reach_ = int(std::clamp<long long>(DamageTracker::spanCost(most) / std::max(1LL, lightest), 1, 8));
     }
 
     void join() {
         for (size_t i = 0; i < rects_.size(); ++i) offer(int(i));
-        std::vector<int> parts;
         while (!queue_.empty()) {
             Offer o = queue_.top();
             queue_.pop();
-            const Rect &a = rects_[size_t(o.a)], &b = rects_[size_t(o.b)];
+            Rect &a = rects_[size_t(o.a)], &b = rects_[size_t(o.b)];
             if (!a.alive || !b.alive || a.version != o.va || b.version != o.vb) continue;
-            CellRect box;
-            double extra = evaluate(o.a, o.b, box, parts);
-            if (extra >= double(DamageTracker::kSpanCost)) continue;
-            // Other joins since it was offered may have changed what it takes in: weighed again.
-            if (extra > o.extra && !queue_.empty() && extra > queue_.top().extra) {
-                queue_.push({extra, o.a, o.b, o.va, o.vb});
-                continue;
-            }
-            for (int p : parts)
-                if (p != o.a) rects_[size_t(p)].alive = false;
-            alive_ -= parts.size() - 1;
-            Rect& r = rects_[size_t(o.a)];
-            r.box = box;
-            r.weight = weight(box);
-            ++r.version;
+            // Another join since it was offered may have put a rectangle in its way.
+            CellRect box = a.box.join(b.box);
+            if (ownedIn(box) != area(a.box) + area(b.box)) continue;
+            b.alive = false;
+            --alive_;
+            a.box = box;
+            a.weight = weight(box);
+            a.calls = callsIn(box);
+            ++a.version;
             for (int y = box.y0; y <= box.y1; ++y)
-                for (int x = box.x0; x <= box.x1; ++x) owner_[at(x, y)] = o.a;
+                for (int x = box.x0; x <= box.x1; ++x) own(x, y, o.a);
             offer(o.a);
         }
     }
 
     size_t count() const { return alive_; }
 
-    // The rectangles in tiles.
-    std::vector<CellRect> tiles() const {
-        std::vector<CellRect> out;
+    // The rectangles in tiles, with the draw calls each costs.
+    std::vector<std::pair<CellRect, int>> tiles() const {
+        std::vector<std::pair<CellRect, int>> out;
         for (const Rect& r : rects_)
-            if (r.alive) out.push_back(toTiles(r.box));
+            if (r.alive) out.push_back({toTiles(r.box), r.calls});
         return out;
     }
 
@@ -177,17 +175,19 @@ private:
     struct Rect {
         CellRect box;
         long long weight = 0;
+        int calls = 0;
         bool alive = true;
         unsigned version = 0;
     };
     struct Offer {
-        double extra;  // the clean pixels drawn for each span saved: the least comes first
+        long long extra;  // the clean pixels drawn: the least comes first
         int a, b;
         unsigned va, vb;
         bool operator<(const Offer& o) const { return extra > o.extra; }
     };
 
     size_t at(int x, int y) const { return size_t(y) * size_t(cols_) + size_t(x); }
+    static long long area(const CellRect& c) { return (long long)(c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1); }
     CellRect toTiles(const CellRect& c) const {
         return {c.x0 * cell_, c.y0 * cell_, std::min(tileCols_, (c.x1 + 1) * cell_) - 1,
                 std::min(tileRows_, (c.y1 + 1) * cell_) - 1};
@@ -198,84 +198,96 @@ private:
         auto s = [&](int x, int y) { return sums_[size_t(y) * w + size_t(x)]; };
         return s(t.x1 + 1, t.y1 + 1) - s(t.x0, t.y1 + 1) - s(t.x1 + 1, t.y0) + s(t.x0, t.y0);
     }
-    // What joining `a` and `b` draws that is clean (weighed), for each span it saves, with the box
-    // and the rectangles it takes in.
-    double evaluate(int a, int b, CellRect& box, std::vector<int>& parts) {
-        box = rects_[size_t(a)].box.join(rects_[size_t(b)].box);
-        for (bool grown = true; grown;) {
-            grown = false;
-            parts.clear();
-            ++stampNow_;
-            for (int y = box.y0; y <= box.y1; ++y)
-                for (int x = box.x0; x <= box.x1; ++x) {
-                    int id = owner_[at(x, y)];
-                    if (id < 0 || stamp_[size_t(id)] == stampNow_) continue;
-                    stamp_[size_t(id)] = stampNow_;
-                    parts.push_back(id);
-                    if (!box.holds(rects_[size_t(id)].box)) box = box.join(rects_[size_t(id)].box), grown = true;
-                }
-        }
-        long long held = 0;
-        for (int p : parts) held += rects_[size_t(p)].weight;
-        return double(weight(box) - held) / double(parts.size() - 1);
+    // The draw calls a span over the cells makes: at least those of its busiest tile.
+    int callsIn(const CellRect& c) const {
+        CellRect t = toTiles(c);
+        int most = 0;
+        for (int y = t.y0; y <= t.y1; ++y)
+            for (int x = t.x0; x <= t.x1; ++x) most = std::max(most, calls_[size_t(y) * size_t(tileCols_) + size_t(x)]);
+        return most;
     }
-    // Offers every join of `a` with a rectangle near it that saves something.
+    // Gives the cell to rectangle `id`, counting it as held when it was not (a tree of sums over the
+    // cells held, so any box tells quickly how many of its cells are held).
+    void own(int x, int y, int id) {
+        int& o = owner_[at(x, y)];
+        const bool counted = o >= 0;
+        o = id;
+        if (counted) return;
+        const size_t w = size_t(cols_) + 1;
+        for (int i = y + 1; i <= rows_; i += i & -i)
+            for (int j = x + 1; j <= cols_; j += j & -j) ++owned_[size_t(i) * w + size_t(j)];
+    }
+    long long ownedBelow(int x, int y) const {  // cells held in [0, x) x [0, y)
+        long long n = 0;
+        const size_t w = size_t(cols_) + 1;
+        for (int i = y; i > 0; i -= i & -i)
+            for (int j = x; j > 0; j -= j & -j) n += owned_[size_t(i) * w + size_t(j)];
+        return n;
+    }
+    long long ownedIn(const CellRect& c) const {
+        return ownedBelow(c.x1 + 1, c.y1 + 1) - ownedBelow(c.x0, c.y1 + 1) - ownedBelow(c.x1 + 1, c.y0) +
+               ownedBelow(c.x0, c.y0);
+    }
+    // Offers every join of `a` with a rectangle near it that draws fewer clean pixels than the span
+    // it saves costs (joined, the draw calls of the busier of the two remain).
     void offer(int a) {
-        const CellRect& r = rects_[size_t(a)].box;
+        const Rect& r = rects_[size_t(a)];
         ++stampNow_;
         stamp_[size_t(a)] = stampNow_;
-        std::vector<int> parts;
-        for (int y = std::max(0, r.y0 - reach_); y <= std::min(rows_ - 1, r.y1 + reach_); ++y)
-            for (int x = std::max(0, r.x0 - reach_); x <= std::min(cols_ - 1, r.x1 + reach_); ++x) {
+        const int x0 = std::max(0, r.box.x0 - reach_), x1 = std::min(cols_ - 1, r.box.x1 + reach_);
+        for (int y = std::max(0, r.box.y0 - reach_); y <= std::min(rows_ - 1, r.box.y1 + reach_); ++y) {
+            const bool inside = y >= r.box.y0 && y <= r.box.y1;
+            for (int x = x0; x <= x1; ++x) {
+                if (inside && x == r.box.x0) x = r.box.x1 + 1;  // its own cells hold nothing else
+                if (x > x1) break;
                 int id = owner_[at(x, y)];
                 if (id < 0 || stamp_[size_t(id)] == stampNow_) continue;
                 stamp_[size_t(id)] = stampNow_;
-                near_.push_back(id);
+                const Rect& b = rects_[size_t(id)];
+                CellRect box = r.box.join(b.box);
+                if (ownedIn(box) != area(r.box) + area(b.box)) continue;
+                long long extra = weight(box) - r.weight - b.weight;
+                if (extra < DamageTracker::spanCost(std::min(r.calls, b.calls))) queue_.push({extra, a, id, r.version, b.version});
             }
-        for (int b : near_) {
-            CellRect box;
-            double extra = evaluate(a, b, box, parts);
-            if (extra < double(DamageTracker::kSpanCost))
-                queue_.push({extra, a, b, rects_[size_t(a)].version, rects_[size_t(b)].version});
         }
-        near_.clear();
     }
 
     const std::vector<long long>& sums_;
+    const std::vector<int>& calls_;
     int tileCols_, tileRows_, cell_, cols_, rows_, reach_ = 1;
-    std::vector<int> owner_;  // per cell: the rectangle holding it, or -1
+    std::vector<int> owner_;        // per cell: the rectangle holding it, or -1
+    std::vector<long long> owned_;  // the tree of sums of held cells
     std::vector<Rect> rects_;
     size_t alive_ = 0;
     std::vector<unsigned> stamp_;
     unsigned stampNow_ = 0;
-    std::vector<int> near_;
     std::priority_queue<Offer> queue_;
 };
 
 }  // namespace
 
-SpanPlan planSpans(const std::vector<bool>& dirty, const std::vector<long long>& weight, int width, int height) {
+SpanPlan planSpans(const std::vector<bool>& dirty, const std::vector<long long>& weight, const std::vector<int>& calls,
+                   int width, int height) {
     SpanPlan plan;
     constexpr int T = DamageTracker::kTile;
     const int cols = (std::max(0, width) + T - 1) / T, rows = (std::max(0, height) + T - 1) / T;
     const size_t n = size_t(cols) * size_t(rows);
-    if (n == 0 || dirty.size() != n || weight.size() != n) return plan;
+    if (n == 0 || dirty.size() != n || weight.size() != n || calls.size() != n) return plan;
     // Sums of the weights over every rectangle of tiles from the bottom left corner.
-    std::vector<long long> sums((size_t(cols) + 1) * (size_t(rows) + 1), 0);
+    const size_t w = size_t(cols) + 1;
+    std::vector<long long> sums(w * (size_t(rows) + 1), 0);
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x)
-            sums[size_t(y + 1) * size_t(cols + 1) + size_t(x + 1)] = weight[size_t(y) * size_t(cols) + size_t(x)] +
-                sums[size_t(y) * size_t(cols + 1) + size_t(x + 1)] + sums[size_t(y + 1) * size_t(cols + 1) + size_t(x)] -
-                sums[size_t(y) * size_t(cols + 1) + size_t(x)];
+            sums[size_t(y + 1) * w + size_t(x + 1)] = weight[size_t(y) * size_t(cols) + size_t(x)] +
+                sums[size_t(y) * w + size_t(x + 1)] + sums[size_t(y + 1) * w + size_t(x)] - sums[size_t(y) * w + size_t(x)];
     // Too many spans even after joining: the tiles are taken in blocks twice as large.
     for (int cell = 1;; cell *= 2) {
-        GridPlan grid(dirty, sums, cols, rows, cell);
+        GridPlan grid(dirty, sums, calls, cols, rows, cell);
         grid.join();
         if (grid.count() > size_t(DamageTracker::kMaxSpans) && (cell < cols || cell < rows)) continue;
-        for (const CellRect& t : grid.tiles()) {
+        for (const auto& [t, spanCalls] : grid.tiles()) {
             plan.spans.push_back({t.x0 * T, t.y0 * T, std::min(width, (t.x1 + 1) * T) - 1, std::min(height, (t.y1 + 1) * T) - 1});
-            const size_t w = size_t(cols) + 1;
-            plan.cost += DamageTracker::kSpanCost + sums[size_t(t.y1 + 1) * w + size_t(t.x1 + 1)] -
+            plan.cost += DamageTracker::spanCost(spanCalls) + sums[size_t(t.y1 + 1) * w + size_t(t.x1 + 1)] -
                          sums[size_t(t.y0) * w + size_t(t.x1 + 1)] - sums[size_t(t.y1 + 1) * w + size_t(t.x0)] +
                          sums[size_t(t.y0) * w + size_t(t.x0)];
         }
@@ -283,7 +295,7 @@ SpanPlan planSpans(const std::vector<bool>& dirty, const std::vector<long long>&
     }
 }
 
-std::vector<PixelSpan> DamageTracker::dirty(int age, bool& whole) const {
+std::vector<PixelSpan> DamageTracker::dirty(int age, bool& whole, const FrameCalls* calls) const {
     whole = age <= 0 || size_t(age) > history_.size() || !haveLast_;
     if (whole) return {};
     std::vector<bool> tiles(size_t(cols_) * size_t(rows_), false);
@@ -293,9 +305,11 @@ std::vector<PixelSpan> DamageTracker::dirty(int age, bool& whole) const {
         whole = true;
         return {};
     }
-    SpanPlan plan = planSpans(tiles, weight_, width_, height_);
-    // Drawn whole, the frame costs every tile's weight and one pass.
-    long long all = kSpanCost;
+    const bool given = calls && calls->perTile.size() == tiles.size();
+    const std::vector<int> one(given ? 0 : tiles.size(), 1);
+    SpanPlan plan = planSpans(tiles, weight_, given ? calls->perTile : one, width_, height_);
+    // Drawn whole, the frame costs every tile's weight and one pass with all its draw calls.
+    long long all = spanCost(given ? calls->total : 1);
     for (long long w : weight_) all += w;
     if (double(plan.cost) > kWholeShare * double(all)) {
         whole = true;
