@@ -53,7 +53,7 @@ public:
     // What one more span costs beside its pixels, in pixels drawn: its clear and a pass over the
     // frame's batches, and then each of its draw calls.
     static constexpr long long kSpanCost = 1024;
-    static constexpr long long kCallCost = 2048;
+    static constexpr long long kCallCost = 4096;
     static constexpr long long spanCost(int calls) { return kSpanCost + kCallCost * calls; }
     // At most this many spans are drawn (past it, the tiles are taken in larger blocks).
     static constexpr int kMaxSpans = 64;
