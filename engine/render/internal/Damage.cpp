@@ -83,7 +83,6 @@ namespace {
 // A rectangle of grid cells, inclusive.
 struct CellRect {
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-    bool holds(const CellRect& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
     CellRect join(const CellRect& o) const {
         return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
     }
@@ -130,13 +129,9 @@ public:
         for (Rect& r : rects_) r.weight = weight(r.box), r.calls = callsIn(r.box);
         alive_ = rects_.size();
         stamp_.assign(rects_.size(), 0);
-        // Two rectangles further apart than this have more clean cells between them than a span costs.
-        long long lightest = LLONG_MAX;
-        int most = 0;
         for (int y = 0; y < rows_; ++y)
-            for (int x = 0; x < cols_; ++x) lightest = std::min(lightest, weight({x, y, x, y}));
-        for (int c : calls_) most = std::max(most, c);
-        reach_ = int(std::clamp<long long>(DamageTracker::spanCost(most) / std::max(1LL, lightest), 1, 8));
+            for (int x = 0; x < cols_; ++x) lightest_ = std::min(lightest_, weight({x, y, x, y}));
+        lightest_ = std::max(1LL, lightest_);
     }
 
     void join() {
@@ -234,8 +229,13 @@ private:
         const Rect& r = rects_[size_t(a)];
         ++stampNow_;
         stamp_[size_t(a)] = stampNow_;
-        const int x0 = std::max(0, r.box.x0 - reach_), x1 = std::min(cols_ - 1, r.box.x1 + reach_);
-        for (int y = std::max(0, r.box.y0 - reach_); y <= std::min(rows_ - 1, r.box.y1 + reach_); ++y) {
+        // A rectangle d cells beside it leaves d clean cells (or another rectangle) on each of its
+        // rows in the box: past this many, a join would draw more clean pixels than a span costs.
+        const long long most = DamageTracker::spanCost(r.calls);
+        auto reach = [&](int across) { return int(std::min<long long>(most / (lightest_ * across), 8)) + 1; };
+        const int rx = reach(r.box.y1 - r.box.y0 + 1), ry = reach(r.box.x1 - r.box.x0 + 1);
+        const int x0 = std::max(0, r.box.x0 - rx), x1 = std::min(cols_ - 1, r.box.x1 + rx);
+        for (int y = std::max(0, r.box.y0 - ry); y <= std::min(rows_ - 1, r.box.y1 + ry); ++y) {
             const bool inside = y >= r.box.y0 && y <= r.box.y1;
             for (int x = x0; x <= x1; ++x) {
                 if (inside && x == r.box.x0) x = r.box.x1 + 1;  // its own cells hold nothing else
@@ -244,17 +244,19 @@ private:
                 if (id < 0 || stamp_[size_t(id)] == stampNow_) continue;
                 stamp_[size_t(id)] = stampNow_;
                 const Rect& b = rects_[size_t(id)];
+                // What the box adds, were nothing else in it; then whether nothing else is.
                 CellRect box = r.box.join(b.box);
-                if (ownedIn(box) != area(r.box) + area(b.box)) continue;
                 long long extra = weight(box) - r.weight - b.weight;
-                if (extra < DamageTracker::spanCost(std::min(r.calls, b.calls))) queue_.push({extra, a, id, r.version, b.version});
+                if (extra >= DamageTracker::spanCost(std::min(r.calls, b.calls))) continue;
+                if (ownedIn(box) == area(r.box) + area(b.box)) queue_.push({extra, a, id, r.version, b.version});
             }
         }
     }
 
     const std::vector<long long>& sums_;
     const std::vector<int>& calls_;
-    int tileCols_, tileRows_, cell_, cols_, rows_, reach_ = 1;
+    int tileCols_, tileRows_, cell_, cols_, rows_;
+    long long lightest_ = LLONG_MAX;  // the weight of the lightest cell
     std::vector<int> owner_;        // per cell: the rectangle holding it, or -1
     std::vector<long long> owned_;  // the tree of sums of held cells
     std::vector<Rect> rects_;
@@ -282,9 +284,12 @@ SpanPlan planSpans(const std::vector<bool>& dirty, const std::vector<long long>&
                 sums[size_t(y) * w + size_t(x + 1)] + sums[size_t(y + 1) * w + size_t(x)] - sums[size_t(y) * w + size_t(x)];
     // Too many spans even after joining: the tiles are taken in blocks twice as large.
     for (int cell = 1;; cell *= 2) {
+        const bool coarser = cell < cols || cell < rows;
         GridPlan grid(dirty, sums, calls, cols, rows, cell);
+        // Changes in hundreds of places are not joined into few spans on this grid: the next at once.
+        if (grid.count() > 8 * size_t(DamageTracker::kMaxSpans) && coarser) continue;
         grid.join();
-        if (grid.count() > size_t(DamageTracker::kMaxSpans) && (cell < cols || cell < rows)) continue;
+        if (grid.count() > size_t(DamageTracker::kMaxSpans) && coarser) continue;
         for (const auto& [t, spanCalls] : grid.tiles()) {
             plan.spans.push_back({t.x0 * T, t.y0 * T, std::min(width, (t.x1 + 1) * T) - 1, std::min(height, (t.y1 + 1) * T) - 1});
             plan.cost += DamageTracker::spanCost(spanCalls) + sums[size_t(t.y1 + 1) * w + size_t(t.x1 + 1)] -
