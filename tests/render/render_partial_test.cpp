@@ -167,13 +167,15 @@ using engine::render_internal::SpanPlan;
 
 constexpr int kT = DamageTracker::kTile;
 
-// A pattern of dirty tiles over a surface, with each tile weighing its pixels times `layers` + 1.
+// A pattern of dirty tiles over a surface, each tile weighing three times its pixels and reached
+// by `calls` batches.
 struct TilePattern {
     const char* name;
     int width, height;
     std::function<bool(int tx, int ty)> dirty;
     double maxExtra;       // the spans' area over the dirty tiles' area, at most (0: exactly theirs)
     size_t minSpans = 1, maxSpans = size_t(DamageTracker::kMaxSpans);
+    int calls = 2;
 };
 
 long long tileArea(int tx, int ty, int width, int height) {
@@ -192,6 +194,8 @@ TEST(Damage, SpansHoldEveryDirtyTileOnceAndLittleElse) {
         {"one blob", 1024, 768, disc(12, 10, 6), 0.3},
         {"two far blobs", 1024, 768, [](int x, int y) { return (x < 4 && y < 3) || (x > 26 && y > 19); }, 0.0, 2, 2},
         {"a ring", 1024, 768, [](int x, int y) { return x >= 4 && x <= 27 && y >= 4 && y <= 19 && (x == 4 || x == 27 || y == 4 || y == 19); }, 0.0, 4, 4},
+        // Joining the two feet would be cheap, but their box cuts the bar between them.
+        {"a comb", 1024, 768, [](int x, int y) { return (y == 0 && (x == 0 || x == 4)) || (x == 2 && y <= 10); }, 0.0, 3, 3, 8},
         {"a full row", 1024, 768, [](int, int y) { return y == 9; }, 0.0, 1, 1},
         {"the whole screen", 1024, 768, [](int, int) { return true; }, 0.0, 1, 1},
         {"a checkerboard", 1920, 1080, [](int x, int y) { return (x + y) % 2 == 0; }, 1.0},
@@ -209,7 +213,7 @@ TEST(Damage, SpansHoldEveryDirtyTileOnceAndLittleElse) {
                 weight[i] = 3 * tileArea(x, y, p.width, p.height);
                 if (dirty[i]) dirtyArea += tileArea(x, y, p.width, p.height);
             }
-        SpanPlan plan = planSpans(dirty, weight, std::vector<int>(dirty.size(), 2), p.width, p.height);
+        SpanPlan plan = planSpans(dirty, weight, std::vector<int>(dirty.size(), p.calls), p.width, p.height);
         const std::vector<PixelSpan>& spans = plan.spans;
         EXPECT_GE(spans.size(), p.minSpans) << p.name;
         EXPECT_LE(spans.size(), p.maxSpans) << p.name;
@@ -219,7 +223,7 @@ TEST(Damage, SpansHoldEveryDirtyTileOnceAndLittleElse) {
             EXPECT_TRUE(!s.empty() && s.x0 >= 0 && s.y0 >= 0 && s.x1 < p.width && s.y1 < p.height) << p.name;
             for (size_t j = i + 1; j < spans.size(); ++j) EXPECT_TRUE(s.intersect(spans[j]).empty()) << p.name;
             area += s.area();
-            cost += 3 * s.area() + DamageTracker::spanCost(2);
+            cost += 3 * s.area() + DamageTracker::spanCost(p.calls);
         }
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < cols; ++x) {
