@@ -495,28 +495,28 @@ void BatchRenderer::drawRun(const Run& run, const std::vector<PixelSpan>* spans)
     // Only the dirty spans: each batch once for every span one of its items reaches, clipped to it.
     // The spans never overlap, so the order among them does not matter; batch by batch keeps the
     // texture and blending of consecutive draws.
+    const size_t n = spans->size();
+    std::vector<bool> reached(run.batches.size() * n, false);
+    for (const Kept& k : run.kept) {
+        long long in = 0, all = k.span.area();
+        for (size_t s = 0; s < n; ++s) {
+            const long long a = k.span.intersect((*spans)[s]).area();
+            if (a > 0) reached[k.batch * n + s] = true;
+            in += a;
+        }
+        drawnPixels_ += in >= all ? k.pixels : std::min(k.pixels, double(in));
+    }
     std::vector<Batch>& out = spanBatches_;
     out.clear();
-    for (size_t bi = 0, k = 0; bi < run.batches.size(); ++bi) {
-        const size_t first = k;
-        while (k < run.kept.size() && run.kept[k].batch == bi) ++k;
+    for (size_t bi = 0; bi < run.batches.size(); ++bi) {
         const Batch& batch = run.batches[bi];
-        for (const PixelSpan& sp : *spans) {
-            if (run.boxes[bi].intersect(sp).empty()) continue;
-            PixelSpan clip = batch.scissor ? spanOf(*batch.scissor).intersect(sp) : sp;
+        for (size_t s = 0; s < n; ++s) {
+            if (!reached[bi * n + s]) continue;
+            PixelSpan clip = batch.scissor ? spanOf(*batch.scissor).intersect((*spans)[s]) : (*spans)[s];
             if (clip.empty()) continue;
-            bool reached = false;
-            for (size_t i = first; i < k && !reached; ++i) reached = !run.kept[i].span.intersect(clip).empty();
-            if (!reached) continue;
             Batch b = batch;
             b.scissor = rectOf(clip);
             out.push_back(b);
-        }
-        for (size_t i = first; i < k; ++i) {
-            const Kept& kp = run.kept[i];
-            long long in = 0, all = kp.span.area();
-            for (const PixelSpan& sp : *spans) in += kp.span.intersect(sp).area();
-            drawnPixels_ += in >= all ? kp.pixels : std::min(kp.pixels, double(in));
         }
     }
     drawCalls_ += uint32_t(out.size());
