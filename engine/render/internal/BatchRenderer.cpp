@@ -109,8 +109,27 @@ void BatchRenderer::endFrame() {
     damage_.endFrame(frameItems_, f.pixelWidth, f.pixelHeight, params);
     frameItems_.clear();
     if (!recording_) return;
+    // The draw calls the frame makes again: per tile, the batches whose items reach it.
+    FrameCalls calls;
+    const int tile = DamageTracker::kTile, cols = (f.pixelWidth + tile - 1) / tile;
+    calls.perTile.assign(size_t(cols) * size_t((f.pixelHeight + tile - 1) / tile), 0);
+    std::vector<int> seen(calls.perTile.size(), -1);
+    const PixelSpan surface{0, 0, f.pixelWidth - 1, f.pixelHeight - 1};
+    for (const Run& r : runs_) {
+        size_t last = SIZE_MAX;
+        for (const Kept& k : r.kept) {
+            if (k.batch != last) last = k.batch, ++calls.total;
+            const PixelSpan c = k.span.intersect(surface);
+            if (c.empty()) continue;
+            for (int ty = c.y0 / tile; ty <= c.y1 / tile; ++ty)
+                for (int tx = c.x0 / tile; tx <= c.x1 / tile; ++tx) {
+                    const size_t t = size_t(ty) * size_t(cols) + size_t(tx);
+                    if (seen[t] != calls.total) seen[t] = calls.total, ++calls.perTile[t];
+                }
+        }
+    }
     bool whole = false;
-    std::vector<PixelSpan> dirty = damage_.dirty(bufferAge_, whole);
+    std::vector<PixelSpan> dirty = damage_.dirty(bufferAge_, whole, &calls);
     if (whole) {
         drawRecorded();
         return;
@@ -682,23 +701,32 @@ void BatchRenderer::drawRun(const Run& run, const std::vector<PixelSpan>* spans)
         drawBatches(run.vertices, run.indices, run.batches);
         return;
     }
-    // Only the dirty spans: each batch that reaches one, clipped to it.
+    // Only the dirty spans: each batch once for every span one of its items reaches, clipped to it.
+    // The spans never overlap, so the order among them does not matter; batch by batch keeps the
+    // texture and blending of consecutive draws.
+    const size_t n = spans->size();
+    std::vector<bool> reached(run.batches.size() * n, false);
+    for (const Kept& k : run.kept) {
+        long long in = 0, all = k.span.area();
+        for (size_t s = 0; s < n; ++s) {
+            const long long a = k.span.intersect((*spans)[s]).area();
+            if (a > 0) reached[k.batch * n + s] = true;
+            in += a;
+        }
+        drawnPixels_ += in >= all ? k.pixels : std::min(k.pixels, double(in));
+    }
     std::vector<Batch>& out = spanBatches_;
     out.clear();
-    for (const PixelSpan& sp : *spans) {
-        for (size_t bi = 0; bi < run.batches.size(); ++bi) {
-            if (run.boxes[bi].intersect(sp).empty()) continue;
-            Batch b = run.batches[bi];
-            PixelSpan clip = b.scissor ? spanOf(*b.scissor).intersect(sp) : sp;
+    for (size_t bi = 0; bi < run.batches.size(); ++bi) {
+        const Batch& batch = run.batches[bi];
+        for (size_t s = 0; s < n; ++s) {
+            if (!reached[bi * n + s]) continue;
+            PixelSpan clip = batch.scissor ? spanOf(*batch.scissor).intersect((*spans)[s]) : (*spans)[s];
             if (clip.empty()) continue;
+            Batch b = batch;
             b.scissor = rectOf(clip);
             out.push_back(b);
         }
-    }
-    for (const Kept& k : run.kept) {
-        long long in = 0, all = k.span.area();
-        for (const PixelSpan& sp : *spans) in += k.span.intersect(sp).area();
-        drawnPixels_ += in >= all ? k.pixels : std::min(k.pixels, double(in));
     }
     drawCalls_ += uint32_t(out.size());
     if (!out.empty()) drawBatches(run.vertices, run.indices, out);
