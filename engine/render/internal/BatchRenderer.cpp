@@ -649,11 +649,13 @@ void BatchRenderer::cover(Run& run) {
             const DrawItem& it = items_[kk.item];
             ++count;
             if (kk.pieceCount == 0) {
+                const size_t at = rebuild ? kept_.size() : it.firstIndex;
                 if (rebuild)
                     kept_.insert(kept_.end(), indices_.begin() + ptrdiff_t(it.firstIndex),
                                  indices_.begin() + ptrdiff_t(it.firstIndex + it.indexCount));
                 grow(kk.span);
                 run.kept.push_back({run.batches.size(), kk.item, kk.span, kk.pixels});
+                run.kept.back().firstIndex = at, run.kept.back().indexCount = it.indexCount;
                 continue;
             }
             // The pieces keep the quad's own edges where they reach them and end on pixel edges
@@ -675,11 +677,13 @@ void BatchRenderer::cover(Run& run) {
                     return v;
                 };
                 auto base = uint16_t(vertices_.size());
+                const size_t at = kept_.size();
                 vertices_.insert(vertices_.end(), {corner(x0, y0), corner(x1, y0), corner(x0, y1), corner(x1, y1)});
                 kept_.insert(kept_.end(), {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 1),
                                            uint16_t(base + 3), uint16_t(base + 2)});
                 grow(sp);
                 run.kept.push_back({run.batches.size(), kk.item, sp, double(sp.area())});
+                run.kept.back().firstIndex = at, run.kept.back().indexCount = 6;
             }
         }
         if (count == 0) continue;
@@ -701,35 +705,61 @@ void BatchRenderer::drawRun(const Run& run, const std::vector<PixelSpan>* spans)
         drawBatches(run.vertices, run.indices, run.batches);
         return;
     }
-    // Only the dirty spans: each batch once for every span one of its items reaches, clipped to it.
-    // The spans never overlap, so the order among them does not matter; batch by batch keeps the
-    // texture and blending of consecutive draws.
+    // Only the dirty spans: each batch once for every span one of its items reaches, clipped to it,
+    // with only the items that reach it. The spans never overlap, so the order among them does not
+    // matter; batch by batch keeps the texture and blending of consecutive draws.
     const size_t n = spans->size();
-    std::vector<bool> reached(run.batches.size() * n, false);
-    for (const Kept& k : run.kept) {
+    std::vector<bool> reached(run.kept.size() * n, false);
+    for (size_t i = 0; i < run.kept.size(); ++i) {
+        const Kept& k = run.kept[i];
         long long in = 0, all = k.span.area();
         for (size_t s = 0; s < n; ++s) {
             const long long a = k.span.intersect((*spans)[s]).area();
-            if (a > 0) reached[k.batch * n + s] = true;
+            if (a > 0) reached[i * n + s] = true;
             in += a;
         }
         drawnPixels_ += in >= all ? k.pixels : std::min(k.pixels, double(in));
     }
+    // The kept items of each batch, in drawing order.
+    std::vector<size_t>& order = spanOrder_;
+    std::vector<size_t>& from = spanFrom_;
+    from.assign(run.batches.size() + 1, 0);
+    for (const Kept& k : run.kept) ++from[k.batch + 1];
+    for (size_t b = 0; b < run.batches.size(); ++b) from[b + 1] += from[b];
+    order.resize(run.kept.size());
+    {
+        std::vector<size_t> next(from.begin(), from.end() - 1);
+        for (size_t i = 0; i < run.kept.size(); ++i) order[next[run.kept[i].batch]++] = i;
+    }
     std::vector<Batch>& out = spanBatches_;
+    std::vector<uint16_t>& idx = spanIndices_;
     out.clear();
+    idx.clear();
     for (size_t bi = 0; bi < run.batches.size(); ++bi) {
         const Batch& batch = run.batches[bi];
         for (size_t s = 0; s < n; ++s) {
-            if (!reached[bi * n + s]) continue;
+            const size_t start = idx.size();
+            for (size_t o = from[bi]; o < from[bi + 1]; ++o) {
+                const Kept& k = run.kept[order[o]];
+                if (!reached[order[o] * n + s]) continue;
+                idx.insert(idx.end(), run.indices.begin() + ptrdiff_t(k.firstIndex),
+                           run.indices.begin() + ptrdiff_t(k.firstIndex + k.indexCount));
+            }
+            if (idx.size() == start) continue;
             PixelSpan clip = batch.scissor ? spanOf(*batch.scissor).intersect((*spans)[s]) : (*spans)[s];
-            if (clip.empty()) continue;
+            if (clip.empty()) {
+                idx.resize(start);
+                continue;
+            }
             Batch b = batch;
             b.scissor = rectOf(clip);
+            b.firstIndex = start;
+            b.indexCount = idx.size() - start;
             out.push_back(b);
         }
     }
     drawCalls_ += uint32_t(out.size());
-    if (!out.empty()) drawBatches(run.vertices, run.indices, out);
+    if (!out.empty()) drawBatches(run.vertices, idx, out);
 }
 
 void BatchRenderer::flush() {

@@ -187,6 +187,7 @@ private:
         PixelSpan span;
         double pixels = 0;
         size_t firstPiece = 0, pieceCount = 0;
+        size_t firstIndex = 0, indexCount = 0;  // in a run: its triangles' indices
     };
     // A run of batches ready to draw, with one vertex and index array.
     struct Run {
@@ -222,6 +223,8 @@ private:
     std::vector<Kept> keptScratch_;
     std::vector<PixelSpan> piecesScratch_, leftScratch_, nextScratch_;
     std::vector<Batch> spanBatches_;
+    std::vector<uint16_t> spanIndices_;
+    std::vector<size_t> spanOrder_, spanFrom_;
     CellCuts cutsAcross_, cutsUp_;
     std::vector<CellPiece> pieces_;
     struct DrawnPiece {
