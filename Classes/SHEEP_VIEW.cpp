@@ -81,6 +81,8 @@ constexpr float kShaverLowest = 110;    // below this the shaver keeps its heigh
 constexpr Vec2 kParked{1000000, 1000000};
 constexpr float kWoolMargin = 2;  // clear pixels round the wool in its pictures
 
+constexpr const char* kBodyWool = "SHEEP_VIEW_body_hair.png";
+constexpr const char* kHeadWool = "SHEEP_VIEW_head_hair.png";
 constexpr const char* kHappyLips = "SHEEP_VIEW_Sheep_1_lips.png";
 constexpr const char* kNormalLips = "SHEEP_VIEW_Sheep_2_lips.png";
 constexpr const char* kWieredLips = "SHEEP_VIEW_Sheep_3_lips.png";
@@ -134,6 +136,9 @@ bool SHEEP_VIEW::init() {
     particle_allowed = true;
     I5_Width = 0;
 
+    // The wool is drawn into its pictures while the screen is built: its two pictures are asked
+    // for first, so the loader decodes them while the rest is built.
+    for (const char* wool : {kBodyWool, kHeadWool}) engine::Director::instance().getTextureCache().addImage(wool);
     buildDecoration();
     buildFace();
     buildWool();
@@ -211,7 +216,7 @@ void SHEEP_VIEW::buildDecoration() {
 }
 
 void SHEEP_VIEW::buildFace() {
-    body_wool_ = engine::Sprite::create("SHEEP_VIEW_body_hair.png");
+    body_wool_ = engine::Sprite::create(kBodyWool);
     body_wool_->setPosition(at(kBodyWoolPos));
     body_wool_->setScale(factorMean());
     addChild(body_wool_);
@@ -225,7 +230,7 @@ void SHEEP_VIEW::buildFace() {
 
     const engine::Size fs = face_->getContentSize();
     const float w = fs.width, h = fs.height;
-    head_wool_ = engine::Sprite::create("SHEEP_VIEW_head_hair.png");
+    head_wool_ = engine::Sprite::create(kHeadWool);
     head_wool_->setScale(factorMean());
     head_wool_->setRotation(10);
     if (isIphone5 || isIphone)
