@@ -101,8 +101,8 @@ std::optional<engine::Rect> coveredBox(engine::Sprite* wool) {
     if (!tex || wool->isFlippedX() || wool->isFlippedY()) return std::nullopt;
     engine::Director::instance().getTextureCache().makeReady(tex.get());
     const engine::Texture* page = tex->page();
-    const std::shared_ptr<const engine::AlphaCells>& cells = page->alphaCells();
-    if (!cells || cells->width != page->width() || cells->height != page->height()) return std::nullopt;
+    const engine::AlphaCells* cells = tex->pageCells();
+    if (!cells) return std::nullopt;
     // The sprite's rectangle on its page, in texels from the page's top left.
     const engine::Texture::UVMap m = tex->uvMap();
     const engine::Rect r = wool->getTextureRect();

@@ -40,8 +40,13 @@ public:
     void setOpaque(bool opaque) { opaque_ = opaque; }
     // Where its pixels are clear, solid or between, by cells (null: not known, drawn as a whole).
     // A page's cells serve its frames.
-    const std::shared_ptr<const AlphaCells>& alphaCells() const { return cells_; }
     void setAlphaCells(std::shared_ptr<const AlphaCells> cells) { cells_ = std::move(cells); }
+    // The cells this texture is drawn by: its page's, when they fit the page's pixels (null otherwise).
+    const AlphaCells* pageCells() const {
+        const Texture* p = page();
+        const AlphaCells* c = p->cells_.get();
+        return c && c->width == p->width() && c->height == p->height() ? c : nullptr;
+    }
 
     // The texture whose pixels are drawn: the atlas page of a frame, this texture otherwise.
     virtual const Texture* page() const { return this; }

@@ -237,6 +237,15 @@ double quadArea(const Quad& q, float kx, float ky) {
                (double(q.tr.x) * q.tl.y - double(q.tl.x) * q.tr.y) + (double(q.tl.x) * q.bl.y - double(q.bl.x) * q.tl.y);
     return std::abs(a) * 0.5 * double(kx) * double(ky);
 }
+// Corners on an upright rectangle (bl-tl and br-tr upright), mirrored or not.
+bool uprightPlace(const Quad& q) { return q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y; }
+// Showing an upright rectangle of its picture, mirrored or not.
+bool uprightPicture(const Quad& q) { return q.bl.u == q.tl.u && q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v; }
+// The same colour at every corner: any part of it is coloured as the whole.
+bool oneColour(const Quad& q) {
+    auto rgba = [](const Vertex& v) { return uint32_t(v.r) | uint32_t(v.g) << 8 | uint32_t(v.b) << 16 | uint32_t(v.a) << 24; };
+    return rgba(q.bl) == rgba(q.br) && rgba(q.bl) == rgba(q.tl) && rgba(q.bl) == rgba(q.tr);
+}
 }  // namespace
 
 void BatchRenderer::addItem(size_t firstIndex, size_t from, size_t to, bool quad) {
@@ -256,12 +265,9 @@ void BatchRenderer::addItem(size_t firstIndex, size_t from, size_t to, bool quad
         const Quad q{vertices_[from], vertices_[from + 1], vertices_[from + 2], vertices_[from + 3]};
         it.area = quadArea(q, kx, ky);
         // Both pairs of opposite sides on the box: bl-tl and br-tr upright, or turned a quarter.
-        const bool upright = q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y;
+        const bool upright = uprightPlace(q);
         it.rectangle = upright || (q.bl.y == q.tl.y && q.br.y == q.tr.y && q.bl.x == q.br.x && q.tl.x == q.tr.x);
-        auto rgba = [](const Vertex& v) { return uint32_t(v.r) | uint32_t(v.g) << 8 | uint32_t(v.b) << 16 | uint32_t(v.a) << 24; };
-        it.trimmable = upright && q.bl.u == q.tl.u && q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v &&
-                       rgba(q.bl) == rgba(q.br) && rgba(q.bl) == rgba(q.tl) && rgba(q.bl) == rgba(q.tr) &&
-                       q.bl.x != q.br.x && q.bl.y != q.tl.y;
+        it.trimmable = upright && uprightPicture(q) && oneColour(q) && q.bl.x != q.br.x && q.bl.y != q.tl.y;
         it.firstVertex = from;
     } else {
         for (size_t i = firstIndex; i + 2 < indices_.size(); i += 3) {
@@ -277,8 +283,7 @@ namespace {
 // True when an upright quad shows its texture texel for pixel, texel centres on pixel centres
 // (mirrored or not): sampling the nearest texel gives exactly what the linear filter gives.
 bool pixelExact(const Quad& q, int texW, int texH, float kx, float ky) {
-    if (!(q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y)) return false;
-    if (!(q.bl.u == q.tl.u && q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v)) return false;
+    if (!uprightPlace(q) || !uprightPicture(q)) return false;
     auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-3; };
     auto axis = [&](float p0, float p1, float c0, float c1, float k, int texels) {
         const double a = double(p0) * k, b = double(p1) * k, s = double(c0) * texels, t = double(c1) * texels;
@@ -321,10 +326,7 @@ bool BatchRenderer::cutByCells(const Quad& q, const AlphaCells& cells, const Ble
     cellPieces_.clear();
     // Upright quads showing an upright rectangle of their picture in one colour only: their cuts
     // are straight lines shared exactly by the pieces on both sides.
-    if (!(q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y)) return false;
-    if (!(q.bl.u == q.tl.u && q.br.u == q.tr.u && q.bl.v == q.br.v && q.tl.v == q.tr.v)) return false;
-    auto rgba = [](const Vertex& v) { return uint32_t(v.r) | uint32_t(v.g) << 8 | uint32_t(v.b) << 16 | uint32_t(v.a) << 24; };
-    if (rgba(q.bl) != rgba(q.br) || rgba(q.bl) != rgba(q.tl) || rgba(q.bl) != rgba(q.tr)) return false;
+    if (!uprightPlace(q) || !uprightPicture(q) || !oneColour(q)) return false;
     CellCuts& across = cutsAcross_;
     CellCuts& up = cutsUp_;
     if (!cutAlong(q.bl.x, q.br.x, q.bl.u, q.br.u, cells.width, cells.cols, across) ||
@@ -393,8 +395,7 @@ void BatchRenderer::drawQuads(const Texture* texture, const Quad* quads, size_t 
     const bool opaqueTexture = !texture || texture->isOpaque();
     const bool mayGoUnblended = opaqueTexture && replacesWhenOpaque(blend) && blend != BlendFunc::disabled();
     const Texture* page = texture ? texture->page() : nullptr;
-    const AlphaCells* cells = page ? page->alphaCells().get() : nullptr;
-    if (cells && (cells->width != page->width() || cells->height != page->height())) cells = nullptr;
+    const AlphaCells* cells = texture ? texture->pageCells() : nullptr;
     const Texture::UVMap m = texture ? texture->uvMap() : Texture::UVMap{};
     const bool mapped = texture && page != texture;
     const int texW = page ? page->width() : 0, texH = page ? page->height() : 0;
@@ -709,7 +710,8 @@ void BatchRenderer::drawRun(const Run& run, const std::vector<PixelSpan>* spans)
     // with only the items that reach it. The spans never overlap, so the order among them does not
     // matter; batch by batch keeps the texture and blending of consecutive draws.
     const size_t n = spans->size();
-    std::vector<bool> reached(run.kept.size() * n, false);
+    std::vector<bool>& reached = spanReached_;
+    reached.assign(run.kept.size() * n, false);
     for (size_t i = 0; i < run.kept.size(); ++i) {
         const Kept& k = run.kept[i];
         long long in = 0, all = k.span.area();
@@ -727,10 +729,9 @@ void BatchRenderer::drawRun(const Run& run, const std::vector<PixelSpan>* spans)
     for (const Kept& k : run.kept) ++from[k.batch + 1];
     for (size_t b = 0; b < run.batches.size(); ++b) from[b + 1] += from[b];
     order.resize(run.kept.size());
-    {
-        std::vector<size_t> next(from.begin(), from.end() - 1);
-        for (size_t i = 0; i < run.kept.size(); ++i) order[next[run.kept[i].batch]++] = i;
-    }
+    std::vector<size_t>& next = spanNext_;
+    next.assign(from.begin(), from.end() - 1);
+    for (size_t i = 0; i < run.kept.size(); ++i) order[next[run.kept[i].batch]++] = i;
     std::vector<Batch>& out = spanBatches_;
     std::vector<uint16_t>& idx = spanIndices_;
     out.clear();

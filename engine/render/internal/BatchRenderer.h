@@ -224,7 +224,8 @@ private:
     std::vector<PixelSpan> piecesScratch_, leftScratch_, nextScratch_;
     std::vector<Batch> spanBatches_;
     std::vector<uint16_t> spanIndices_;
-    std::vector<size_t> spanOrder_, spanFrom_;
+    std::vector<size_t> spanOrder_, spanFrom_, spanNext_;
+    std::vector<bool> spanReached_;
     CellCuts cutsAcross_, cutsUp_;
     std::vector<CellPiece> pieces_;
     struct DrawnPiece {
